@@ -10,6 +10,9 @@ namespace tvp {
 class WinFileSystem : public FileSystem {
  public:
   bool ReadFile(const std::string& path, std::string& contents) const override;
+  // A file another program holds for a moment is tried again for a while;
+  // one over 256 MB is not read (Failed).
+  ReadStatus TryReadFile(const std::string& path, std::string& contents, std::string& reason) const override;
   // Writes a temporary file in the same directory, flushes it and moves it
   // over the old file in one step.
   void WriteFile(const std::string& path, const std::string& contents) override;
@@ -18,6 +21,10 @@ class WinFileSystem : public FileSystem {
 };
 
 WinFileSystem& DiskFileSystem();
+
+// The temporary file that WriteFile writes before it replaces `path`: in the
+// same directory, a name no longer than "tarvikp.ini", one per process.
+std::string TempNameFor(const std::string& path);
 
 // The system's text for an error code ("アクセスが拒否されました。" ...), trimmed.
 std::string SystemErrorText(DWORD code);
