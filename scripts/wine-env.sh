@@ -29,6 +29,7 @@ with_display() {
 build_preset() {
   local preset=$1
   [ -f "$ROOT/build/$preset/build.ninja" ] || cmake --preset "$preset" -S "$ROOT" >/dev/null
-  cmake --build --preset "$preset" -- -k 0 | grep -E 'error|FAILED|warning:' || true
-  [ "${PIPESTATUS[0]}" -eq 0 ]
+  # The build's own status decides: the filter's (none found is fine) must not.
+  cmake --build --preset "$preset" -- -k 0 | { grep -E 'error|FAILED|warning:' || true; }
+  return "${PIPESTATUS[0]}"
 }
