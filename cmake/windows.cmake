@@ -9,13 +9,20 @@ set(TVP_EXPORTS
   APCGetPlugName:0 APCVersionInfo:4 APCStartUp:4 APCSetup:4 APCFolderInitMenu:12
   APCFolderCreate:4 APCFolderClose:4 APCRecFilter:4 APCFolderEndRetrieve:4)
 
-# The host's exports that the plug-in binds (decorated names, as Almail.exe has them).
-set(TVP_HOST_FUNCTIONS
-  APARegistCallback:8 APASetTimer:12 APAKillTimer:4 APAGetMailbox:0 APAGetAccount:4
-  APAImportFile:12 APAMoveMail:8 APAMarkMail:12 APADeleteMail:4 APAFolderGetCurrentFolder:4
-  APAFolderGetCurrentEntry:4 APAFolderGetSelectEntry:8 APAFolderOpenMail:12 APASendGetText:8
-  APASendGetHeader:4 APASendSetText:8 APASendSetHeader:8 APAViewGetText:4 APAViewGetHeader:4
-  APAViewSetText:8 APAViewGetPath:4 APASjisToJis:12 APAJisToSjis:12)
+# The host's exports that the plug-in binds (name:bytes, decorated as
+# "_name@bytes" in Almail.exe), read from the list the binding is made from.
+set(TVP_HOST_FUNCTIONS_HEADER ${CMAKE_SOURCE_DIR}/src/plugin/host/host_functions.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TVP_HOST_FUNCTIONS_HEADER})
+file(READ ${TVP_HOST_FUNCTIONS_HEADER} text)
+string(REGEX MATCHALL "X\\(APA[A-Za-z]+, [0-9]+\\)" entries "${text}")
+set(TVP_HOST_FUNCTIONS)
+foreach(entry ${entries})
+  string(REGEX REPLACE "X\\((APA[A-Za-z]+), ([0-9]+)\\)" "\\1:\\2" entry "${entry}")
+  list(APPEND TVP_HOST_FUNCTIONS ${entry})
+endforeach()
+if(NOT TVP_HOST_FUNCTIONS)
+  message(FATAL_ERROR "no host function read from ${TVP_HOST_FUNCTIONS_HEADER}")
+endif()
 
 # Writes a .def file. Plug-in exports are undecorated names of stdcall functions
 # (decorated inside a 32-bit object file); host exports keep their decoration.
@@ -98,6 +105,7 @@ add_executable(almail WIN32 tools/standin-host/main.cpp)
 set_target_properties(almail PROPERTIES OUTPUT_NAME Almail RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host)
 target_link_libraries(almail PRIVATE tvpstandin)
 target_link_options(almail PRIVATE ${TVP_STATIC_RUNTIME} ${TVP_HOST_DEF})
+set_property(TARGET almail APPEND PROPERTY LINK_DEPENDS ${TVP_HOST_DEF})
 
 # The same host lacking one function, for the binding failure (the tests have their own).
 set(TVP_HOST_MISSING_DEF ${CMAKE_BINARY_DIR}/almail-missing.def)
@@ -108,6 +116,7 @@ add_executable(almail_missing WIN32 tools/standin-host/main.cpp)
 set_target_properties(almail_missing PROPERTIES OUTPUT_NAME Almail RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host-missing)
 target_link_libraries(almail_missing PRIVATE tvpstandin)
 target_link_options(almail_missing PRIVATE ${TVP_STATIC_RUNTIME} ${TVP_HOST_MISSING_DEF})
+set_property(TARGET almail_missing APPEND PROPERTY LINK_DEPENDS ${TVP_HOST_MISSING_DEF})
 
 if(NOT TVP_TEST_HOOKS)
   return()
@@ -126,6 +135,7 @@ set_target_properties(tvp_win_tests PROPERTIES OUTPUT_NAME Almail RUNTIME_OUTPUT
 target_include_directories(tvp_win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(tvp_win_tests PRIVATE tvpstandin gtest ${TVP_WIN_LIBS})
 target_link_options(tvp_win_tests PRIVATE ${TVP_STATIC_RUNTIME} ${TVP_HOST_DEF})
+set_property(TARGET tvp_win_tests APPEND PROPERTY LINK_DEPENDS ${TVP_HOST_DEF})
 
 # A host that lacks one function (almail-missing.def above): binding must fail as a whole.
 file(GLOB TVP_WIN_MISSING_TESTS CONFIGURE_DEPENDS tests/win/missing/*.cpp)
@@ -134,6 +144,7 @@ set_target_properties(tvp_win_missing_tests PROPERTIES OUTPUT_NAME Almail RUNTIM
 target_include_directories(tvp_win_missing_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(tvp_win_missing_tests PRIVATE tvpstandin gtest gtest_main ${TVP_WIN_LIBS})
 target_link_options(tvp_win_missing_tests PRIVATE ${TVP_STATIC_RUNTIME} ${TVP_HOST_MISSING_DEF})
+set_property(TARGET tvp_win_missing_tests APPEND PROPERTY LINK_DEPENDS ${TVP_HOST_MISSING_DEF})
 
 # Small Windows helpers that tests run as child processes.
 file(GLOB TVP_WIN_TOOLS CONFIGURE_DEPENDS tests/win/tools/*.cpp)
@@ -180,4 +191,5 @@ foreach(src ${TVP_WIN_HOST_BENCHES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${name} PRIVATE tvpstandin ${TVP_WIN_LIBS})
   target_link_options(${name} PRIVATE ${TVP_STATIC_RUNTIME} ${TVP_HOST_DEF})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${TVP_HOST_DEF})
 endforeach()

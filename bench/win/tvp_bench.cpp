@@ -71,16 +71,14 @@ int Capture(const std::string& child, const std::string& bytes) {
   });
   // Opening and closing the window alone, for comparison.
   double window = Seconds([&] {
-    TfrmWindow* w = new TfrmWindow(nullptr);
-    w->Show();
+    TfrmWindow w(nullptr);
+    w.Show();
     ProcessMessages();
-    delete w;
   });
   double captured = Seconds([&] {
-    TfrmWindow* window = new TfrmWindow(nullptr);
-    window->Show();
-    RunCommand(command, dir, rmCapture, &window->edt);
-    delete window;
+    TfrmWindow window(nullptr);
+    window.Show();
+    RunCommand(command, dir, rmCapture, &window.edt);
     capturedChild = std::min(capturedChild, ReadSeconds(timeFile));
   });
   // The pipe's own cost: the same child read through a pipe by a loop that only drains it.
@@ -184,10 +182,9 @@ int Mknmz(const std::string& perl, int mails) {
   };
   double direct = Seconds([&] { run(rmHidden, nullptr); });
   // One output window serves every folder of an update, as in the index dialog.
-  TfrmWindow* window = new TfrmWindow(nullptr);
-  window->Show();
-  double captured = Seconds([&] { run(rmCapture, &window->edt); });
-  delete window;
+  TfrmWindow window(nullptr);
+  window.Show();
+  double captured = Seconds([&] { run(rmCapture, &window.edt); });
   fprintf(stderr, "mknmz over %d mails: direct %.2f s, output window %.2f s\nratio: %.2f\n", mails, direct, captured,
          captured / direct);
   return 0;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/common/product.h"
 #include "core/common/sjis.h"
 
 #include "core/memory_fs.h"
@@ -27,7 +28,7 @@ TEST(Settings, DefaultFileHoldsEveryDefaultInOrder) {
   IniFile ini;
   WriteDefaultSettings(ini);
   const std::string expected =
-      "[General]\r\nVersion=0.9.2\r\nIndexingMenuCaption=Namazuインデックス更新(&K)...\r\n"
+      "[General]\r\nVersion=" + std::string(kVersion) + "\r\nIndexingMenuCaption=Namazuインデックス更新(&K)...\r\n"
       "SearchMenuCaption=Namazu検索(&F)...\r\n"
       "[Mknmz]\r\nWhen=UserOperation\r\nAsk=1\r\nShowWindow=1\r\nInDosPromptWindow=0\r\nMinimize=0\r\n"
       "CloseOnFinish=0\r\nIntervalCountMail=50\r\nNowCountMail=0\r\nUsePreviousTarget=1\r\n"
@@ -122,7 +123,7 @@ TEST(Settings, EnsureWritesTheDefaultFileOnlyWhenMissing) {
   MemoryFileSystem fs;
   TTVPSettings s;
   EnsureSettings(fs, kPath, s);
-  EXPECT_EQ(IniFile(fs.Contents(kPath)).Read("General", "Version"), "0.9.2");
+  EXPECT_EQ(IniFile(fs.Contents(kPath)).Read("General", "Version"), kVersion);
   EXPECT_EQ(s.mknmzOption, "--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"");
 
   fs.AddFile(kPath, "[Mknmz]\nWhen=StartUp\n");

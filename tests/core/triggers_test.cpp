@@ -1,3 +1,4 @@
+#include "core/common/product.h"
 #include "core/startup/triggers.h"
 
 #include <gtest/gtest.h>

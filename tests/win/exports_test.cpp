@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/ini.h"
+#include "core/common/product.h"
 #include "plugin/dll/commands.h"
 #include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
@@ -104,7 +105,7 @@ TEST_F(Exports, MenuCaptionsComeFromTheSettingsAndCommandsReachTheirActions) {
 
 TEST_F(Exports, FirstFolderWindowEventWritesTheDefaultFile) {
   APCFolderCreate(window);
-  EXPECT_EQ(Read("General", "Version"), "0.9.2");
+  EXPECT_EQ(Read("General", "Version"), kVersion);
   EXPECT_EQ(Read("Alias", "Max"), "0");
   EXPECT_EQ(Read("Mknmz", "When"), "UserOperation");
   EXPECT_EQ(Read("Mknmz", "IndexDir"), "(absent)");

@@ -154,10 +154,10 @@ TEST_F(MknmzDialog, OutputWindowShowsEachFolderAndIsClosedWithTheDialog) {
   ASSERT_TRUE(Open([&](TfrmMknmz& d) {
     Tick(d, {2, 8});
     d.btnUpdateIndexClick();
-    ASSERT_NE(d.outputWindow, nullptr);
-    caption = d.outputWindow->Caption();
-    text = d.outputWindow->edt.Text();
-    output = d.outputWindow->Handle();
+    ASSERT_NE(d.outputWindow.Get(), nullptr);
+    caption = d.outputWindow.Get()->Caption();
+    text = d.outputWindow.Get()->edt.Text();
+    output = d.outputWindow.Get()->Handle();
     d.btnCancelClick();
   }));
   EXPECT_EQ(caption, "「会議録」フォルダのインデックス作成中 (2/2) ... 終了");
@@ -404,14 +404,14 @@ TEST_F(MknmzDialog, ClosingWhileTheIndexerRunsClosesAfterTheRunWithItsDate) {
     // Once the run is under way (its output window is up): the user closes
     // the dialog, then the indexer ends.
     UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-      if (!s_dialog->outputWindow) return;
+      if (!s_dialog->outputWindow.Get()) return;
       KillTimer(nullptr, id);
       SendMessageA(s_dialog->Handle(), WM_CLOSE, 0, 0);
       WriteFileText(s_release, "");
     });
     d.btnUpdateIndexClick();
     KillTimer(nullptr, timer);
-    output = d.outputWindow ? d.outputWindow->Handle() : nullptr;
+    output = d.outputWindow.Get() ? d.outputWindow.Get()->Handle() : nullptr;
     closedByTheRun = d.GetModalResult() != mrNone;
     if (!closedByTheRun) d.btnCancelClick();
   }));

@@ -124,7 +124,7 @@ TEST_F(SelectFolders, SpaceTicksAllBelowAContainerOrUnticksThemWhenAllWereTicked
     steps.push_back(d.CheckedFolders());
     // The menu's item does the same as the key.
     TreeView_SelectItem(d.eltFolder, ItemOf(d, 5));
-    SendMessageA(d.Handle(), WM_COMMAND, GetMenuItemID(d.pmnuTree, 1), 0);
+    SendMessageA(d.Handle(), WM_COMMAND, GetMenuItemID(d.pmnuTree.Get(), 1), 0);
     steps.push_back(d.CheckedFolders());
     d.SetModalResult(mrCancel);
   });

@@ -240,12 +240,12 @@ TEST_F(SettingDialog, HelpShowsTheRealMknmzAndNamazuHelpInOneWindowThatClosesWit
     SetWindowTextA(d.edtMknmzPath, mknmz.c_str());
     SetWindowTextA(d.edtNamazuPath, namazu.c_str());
     d.btnShowOptionsClick();
-    first = d.helpWindow;
+    first = d.helpWindow.Get();
     text = HelpText();
     d.btnShowOptionsClick();
-    secondPressAddsNothing = d.helpWindow == first && HelpText() == text;
+    secondPressAddsNothing = d.helpWindow.Get() == first && HelpText() == text;
     d.btnCancelClick();
-    goneAfterClose = d.helpWindow == nullptr && !IsWindowVisible(FindWindowA(nullptr, kHelpCaption));
+    goneAfterClose = d.helpWindow.Get() == nullptr && !IsWindowVisible(FindWindowA(nullptr, kHelpCaption));
   }));
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(secondPressAddsNothing);
@@ -303,7 +303,7 @@ TEST_F(SettingDialog, ClosingWhileHelpRunsWaitsForTheRunningCommand) {
       d.btnShowOptionsClick();
       text = HelpText();
       result = d.GetModalResult();
-      helpGone = d.helpWindow == nullptr;
+      helpGone = d.helpWindow.Get() == nullptr;
     }));
     EXPECT_EQ(result, c.result);
     EXPECT_TRUE(helpGone);

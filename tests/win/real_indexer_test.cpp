@@ -58,9 +58,9 @@ TEST_P(RealIndexer, EveryMailFolderGetsAWorkingIndexOfItsOwnMails) {
                            auto& d = dynamic_cast<TfrmMknmz&>(f);
                            d.btnSelectAllClick(true);
                            d.btnUpdateIndexClick();
-                           if (d.outputWindow) {
-                             output = d.outputWindow->edt.Text();
-                             caption = d.outputWindow->Caption();
+                           if (d.outputWindow.Get()) {
+                             output = d.outputWindow.Get()->edt.Text();
+                             caption = d.outputWindow.Get()->Caption();
                            }
                            d.btnCancelClick();
                          },

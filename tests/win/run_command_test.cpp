@@ -16,23 +16,12 @@ std::string Child(const std::string& args) { return "\"" + ProgramDir() + "tvp_c
 
 class RunCommandTest : public testing::Test {
  protected:
-  void SetUp() override {
-    window = new TfrmWindow(nullptr);
-    window->SetReleaseNotify(&window);
-  }
-  void TearDown() override {
-    if (window) {
-      window->edt.finished = 1;
-      window->Close();
-      for (int i = 0; i < 20 && window; ++i) ProcessMessages();
-    }
-    delete window;  // only if it never released itself
-  }
+  void SetUp() override { window = std::make_unique<TfrmWindow>(nullptr); }
   std::vector<std::string> Lines() { return SplitLines(window->edt.Text()); }
 
   RecordingUi ui;
   ScratchDir dir;
-  TfrmWindow* window = nullptr;
+  std::unique_ptr<TfrmWindow> window;
 };
 
 }  // namespace
@@ -129,15 +118,19 @@ TEST_F(RunCommandTest, AnOutputLargerThanThePipeAndTheWindowKeepsItsEndInOrder) 
     ASSERT_EQ(lines[i], "line " + std::to_string(first + static_cast<int>(i) - 1) + " ") << "line " << i;
 }
 
-TEST_F(RunCommandTest, TheOutputWindowClosesOnlyWhenFinishedAndThenReleasesItself) {
-  window->Show();
-  window->edt.finished = 0;
-  EXPECT_FALSE(window->Close());
-  EXPECT_TRUE(IsWindowVisible(window->Handle()));
-  window->edt.finished = 1;
-  EXPECT_TRUE(window->Close());
-  for (int i = 0; i < 20 && window; ++i) ProcessMessages();
-  EXPECT_EQ(window, nullptr);
+TEST_F(RunCommandTest, TheOutputWindowClosesOnlyWhenFinishedAndThenLeavesItsSlot) {
+  OutputWindowSlot slot;
+  TfrmWindow& shown = slot.Open(nullptr);
+  shown.Show();
+  shown.edt.finished = 0;
+  EXPECT_FALSE(shown.Close());
+  EXPECT_TRUE(IsWindowVisible(shown.Handle()));
+  EXPECT_EQ(slot.Get(), &shown);
+  shown.edt.finished = 1;
+  EXPECT_TRUE(shown.Close());
+  EXPECT_FALSE(IsWindowVisible(shown.Handle()));
+  EXPECT_EQ(slot.Get(), nullptr);
+  EXPECT_FALSE(slot.Open(nullptr).Closed());  // the next need gets a new window
 }
 
 TEST_F(RunCommandTest, CopyPutsTheSelectionOnTheClipboard) {

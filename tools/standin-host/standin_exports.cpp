@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "plugin/host/host_functions.h"
 #include "standin-host/standin.h"
 #include "standin-host/standin_state.h"
 
@@ -67,3 +68,16 @@ int __stdcall StandinAPAJisToSjis(char* dst, const char* src, int len) {
 }
 
 }  // extern "C"
+
+// Every function exported under the host's decorated name takes the bytes
+// that its name says.
+namespace {
+template <typename R, typename... A>
+constexpr int ArgumentBytes(R(__stdcall*)(A...)) {
+  return tvp::host::StdcallArgumentBytes<A...>();
+}
+}  // namespace
+#define TVP_CHECK(name, bytes) \
+  static_assert(ArgumentBytes(&Standin##name) == (bytes), #name " takes other arguments than the host's");
+TVP_HOST_FUNCTIONS(TVP_CHECK)
+#undef TVP_CHECK

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/common/product.h"
 #include "core/common/sjis.h"
 
 namespace tvp {
@@ -151,7 +152,7 @@ void SaveList(IniFile& ini, const char* section, const std::string& count, const
 }  // namespace
 
 void WriteDefaultSettings(IniFile& ini) {
-  ini.Write(kGeneral, "Version", "0.9.2");
+  ini.Write(kGeneral, "Version", kVersion);
   WriteDefaults(ini, kGeneralKeys);
   WriteDefaults(ini, kMknmzKeys);
   ini.Write(kSearch, "UsePreviousTarget", "0");

@@ -7,7 +7,6 @@
 
 namespace tvp {
 
-extern const char kPlugName[];    // "Tarvik for Namazu"
 extern const char kWhenStartUp[];  // "StartUp"
 extern const char kWhenCleanUp[];  // "CleanUp"
 constexpr int kFolderMenuId = 101;
@@ -20,9 +19,5 @@ bool IsIndexUpdateDue(const TTVPSettings& settings, const std::string& when);
 // the backslash that opens its last "\Inbox.box\" (exact case). Empty when
 // the path holds no such part.
 std::string AccountDirOfMail(const std::string& mailPath);
-
-// Text of the message shown when the host lacks one of its functions.
-std::string BindingFailedMessage();
-extern const char kBindingFailedCaption[];  // "プラグインエラー"
 
 }  // namespace tvp

@@ -1,5 +1,6 @@
 #include "plugin/about/frm_about.h"
 
+#include "core/common/product.h"
 #include "core/common/sjis.h"
 #include "plugin/about/about_res.h"
 #include "plugin/win/ui_seam.h"
@@ -50,30 +51,25 @@ void ShowAboutBox(HWND window) {
 
 TfrmAbout::TfrmAbout(HWND owner) {
   CreateForm(owner, owner, "バージョン情報", 345, 148, WS_POPUP | WS_CAPTION | WS_SYSMENU);
-  logo_ = static_cast<HBITMAP>(LoadImageA(PluginModule(), MAKEINTRESOURCEA(IDB_TVP_LOGO), IMAGE_BITMAP, 0, 0, 0));
+  logo_.Reset(static_cast<HBITMAP>(LoadImageA(PluginModule(), MAKEINTRESOURCEA(IDB_TVP_LOGO), IMAGE_BITMAP, 0, 0, 0)));
   Image1 = AddControl("STATIC", "", SS_BITMAP | SS_CENTERIMAGE, 8, 0, 240, 80, -1);
-  SendMessageA(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+  SendMessageA(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_.Get()));
   RECT client;
   GetClientRect(Handle(), &client);
   // The title is centred on the whole form.
-  Label1 = AddControl("STATIC", "Tarvik for Namazu AL-Mail Plug-in Version 0.9.2", SS_CENTER | SS_NOPREFIX, 0, 88,
-                      client.right, 16, -1);
-  titleFont_ = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-  SendMessageA(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_), FALSE);
+  Label1 = AddControl("STATIC", std::string(kPlugName) + " AL-Mail Plug-in Version " + kVersion,
+                      SS_CENTER | SS_NOPREFIX, 0, 88, client.right, 16, -1);
+  titleFont_.Reset(CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial"));
+  SendMessageA(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.Get()), FALSE);
   Label2 = AddControl("STATIC", "このプラグインはフリーソフトウェアです。", SS_LEFT, 32, 128, 300, 16, -1);
   btnOK = AddControl("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 256, 8, 81, 25, IDOK);
   btnHomepage = AddControl("BUTTON", "リンク(&L)...", BS_PUSHBUTTON | WS_TABSTOP, 256, 40, 81, 25, kBtnHomepage);
-  mnuLink = CreatePopupMenu();
-  for (int i = 0; i < kLinkCount; ++i) AppendMenuA(mnuLink, MF_STRING, kMnuWebPage1 + i, kLinkCaptions[i]);
+  mnuLink.Reset(CreatePopupMenu());
+  for (int i = 0; i < kLinkCount; ++i) AppendMenuA(mnuLink.Get(), MF_STRING, kMnuWebPage1 + i, kLinkCaptions[i]);
   SetFocus(btnOK);
 }
 
-TfrmAbout::~TfrmAbout() {
-  if (mnuLink) DestroyMenu(mnuLink);
-  if (logo_) DeleteObject(logo_);
-  if (titleFont_) DeleteObject(titleFont_);
-}
 
 void TfrmAbout::OnCommand(int id, int code, HWND) {
   if (id == IDOK || id == IDCANCEL) {
@@ -88,7 +84,7 @@ void TfrmAbout::OnCommand(int id, int code, HWND) {
 void TfrmAbout::btnHomepageClick() {
   RECT r;
   GetWindowRect(btnHomepage, &r);  // the button's bottom-left corner on the screen
-  int chosen = TrackLinkMenu(mnuLink, r.left, r.bottom, Handle());
+  int chosen = TrackLinkMenu(mnuLink.Get(), r.left, r.bottom, Handle());
   if (chosen >= kMnuWebPage1 && chosen < kMnuWebPage1 + kLinkCount) mnuWebPageClick(chosen - kMnuWebPage1 + 1);
 }
 

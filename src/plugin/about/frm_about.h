@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plugin/forms/form.h"
+#include "plugin/win/raii.h"
 
 namespace tvp {
 
@@ -18,7 +19,6 @@ std::string LinkTarget(int tag);
 class TfrmAbout : public Form {
  public:
   explicit TfrmAbout(HWND owner);
-  ~TfrmAbout() override;
 
   void btnHomepageClick();
   void mnuWebPageClick(int tag);  // all four link items
@@ -26,15 +26,15 @@ class TfrmAbout : public Form {
   static int (*TrackLinkMenu)(HMENU menu, int x, int y, HWND owner);
 
   HWND Image1 = nullptr, Label1 = nullptr, Label2 = nullptr, btnOK = nullptr, btnHomepage = nullptr;
-  HMENU mnuLink = nullptr;
+  MenuHandle mnuLink;
 
  protected:
   void OnCommand(int id, int code, HWND control) override;
   void CMShowingChanged() override;
 
  private:
-  HBITMAP logo_ = nullptr;
-  HFONT titleFont_ = nullptr;
+  BitmapHandle logo_;
+  FontHandle titleFont_;
 };
 
 }  // namespace tvp

@@ -1,10 +1,13 @@
 // The output window: a modeless window that shows what console commands
 // print while they run. It refuses to close while a command is being
-// captured and destroys itself when closed.
+// captured; closed, it hides, and its owner's slot lets it go.
 #pragma once
+
+#include <memory>
 
 #include "plugin/console/output_view.h"
 #include "plugin/forms/form.h"
+#include "plugin/win/raii.h"
 
 namespace tvp {
 
@@ -12,10 +15,9 @@ class TfrmWindow : public Form {
  public:
   // Owned by `owner` (the host window); caption "DOS画面" until changed.
   explicit TfrmWindow(HWND owner);
-  ~TfrmWindow() override;
 
-  // `*ref` is set to nullptr when the window has destroyed itself.
-  void SetReleaseNotify(TfrmWindow** ref) { releaseNotify_ = ref; }
+  // True once the user has closed the window.
+  bool Closed() const { return closed_; }
 
   OutputView edt;
 
@@ -32,8 +34,27 @@ class TfrmWindow : public Form {
   void pmnuPopup(int x, int y);
   void mnuCopyClick();
 
-  HMENU pmnu_ = nullptr;
-  TfrmWindow** releaseNotify_ = nullptr;
+  FontHandle viewFont_;
+  MenuHandle pmnu_;
+  bool closed_ = false;
+};
+
+// The output window of a dialog: made when first needed, shown again for the
+// next command, closed with the dialog and destroyed with it. One that was
+// closed counts as none; the next need makes a new one.
+class OutputWindowSlot {
+ public:
+  // The open window, or nullptr when there is none.
+  TfrmWindow* Get() const { return window_ && !window_->Closed() ? window_.get() : nullptr; }
+  // The open window, or a new one owned by `owner` (the host window).
+  TfrmWindow& Open(HWND owner);
+  // Closes the open window as its close box would (not while it captures).
+  void Close() {
+    if (TfrmWindow* window = Get()) window->Close();
+  }
+
+ private:
+  std::unique_ptr<TfrmWindow> window_;
 };
 
 }  // namespace tvp

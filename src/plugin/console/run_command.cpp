@@ -7,6 +7,7 @@
 
 #include "core/indexing/command_output.h"
 #include "plugin/forms/form.h"
+#include "plugin/win/raii.h"
 #include "plugin/win/ui_seam.h"
 
 namespace tvp {
@@ -59,9 +60,8 @@ void RunAndWait(const std::string& commandLine, const std::string& workDir, WORD
     ReportFailure(commandLine, workDir, GetLastError());
     return;
   }
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  UniqueHandle process(pi.hProcess), thread(pi.hThread);
+  WaitForSingleObject(process.Get(), INFINITE);
 }
 
 // Lines read from the pipe and not shown yet. Reading comes first, so that
@@ -96,27 +96,6 @@ class PendingLines {
 };
 
 
-// A handle closed when it goes out of scope.
-class OwnedHandle {
- public:
-  OwnedHandle() = default;
-  ~OwnedHandle() { Close(); }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  HANDLE Get() const { return h_; }
-  void Reset(HANDLE h) {
-    Close();
-    h_ = h;
-  }
-  void Close() {
-    if (h_) CloseHandle(h_);
-    h_ = nullptr;
-  }
-
- private:
-  HANDLE h_ = nullptr;
-};
-
 // The pipe a captured child writes into. Our end reads overlapped: the
 // capture loop waits for output and window messages together, and a read
 // that finds output waiting completes at once.
@@ -129,7 +108,6 @@ class OutputPipe {
       CancelIo(readEnd_.Get());
       GetOverlappedResult(readEnd_.Get(), &overlapped_, &got, TRUE);
     }
-    if (event_) CloseHandle(event_);
   }
   OutputPipe(const OutputPipe&) = delete;
   OutputPipe& operator=(const OutputPipe&) = delete;
@@ -145,20 +123,18 @@ class OutputPipe {
     readEnd_.Reset(CreateNamedPipeA(name, PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                     PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, kPipeBufferSize,
                                     kPipeBufferSize, 0, nullptr));
-    if (readEnd_.Get() == INVALID_HANDLE_VALUE) readEnd_.Reset(nullptr);
-    if (!readEnd_.Get()) return false;
+    if (!readEnd_) return false;
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};  // the child inherits the write end
     writeEnd_.Reset(CreateFileA(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, &sa, OPEN_EXISTING, 0, nullptr));
-    if (writeEnd_.Get() == INVALID_HANDLE_VALUE) writeEnd_.Reset(nullptr);
-    return writeEnd_.Get() != nullptr;
+    return static_cast<bool>(writeEnd_);
   }
   HANDLE WriteEnd() const { return writeEnd_.Get(); }
-  void CloseWriteEnd() { writeEnd_.Close(); }
+  void CloseWriteEnd() { writeEnd_.Reset(); }
 
   // Starts a read, which may end at once. Only when Idle().
   void Start() {
     overlapped_ = {};
-    overlapped_.hEvent = event_;
+    overlapped_.hEvent = event_.Get();
     DWORD got = 0;
     if (ReadFile(readEnd_.Get(), &buffer_[0], kReadSize, &got, &overlapped_)) got_ = got;  // 0: a zero-byte write
     else if (GetLastError() == ERROR_IO_PENDING) waiting_ = true;
@@ -168,7 +144,7 @@ class OutputPipe {
   bool Idle() const { return !waiting_ && got_ == 0 && !ended_; }
   // A read is in progress: Event() is set when it ends, then call Collect().
   bool Waiting() const { return waiting_; }
-  HANDLE Event() const { return event_; }
+  HANDLE Event() const { return event_.Get(); }
   void Collect() {
     DWORD got = 0;
     waiting_ = false;
@@ -185,8 +161,8 @@ class OutputPipe {
   bool Ended() const { return ended_ && got_ == 0; }
 
  private:
-  HANDLE event_;
-  OwnedHandle readEnd_, writeEnd_;
+  UniqueHandle event_;
+  UniqueHandle readEnd_, writeEnd_;
   OVERLAPPED overlapped_ = {};
   std::string buffer_;  // read into; the first got_ bytes not taken yet
   DWORD got_ = 0;
@@ -194,19 +170,11 @@ class OutputPipe {
   bool ended_ = false;
 };
 
-// The viewer's finished flag, set to 1 however the capture ends (also when
-// showing the output throws), so that the output window can be closed.
-class FinishedOnExit {
- public:
-  explicit FinishedOnExit(OutputViewer& viewer) : viewer_(viewer) { viewer_.finished = 0; }
-  ~FinishedOnExit() { viewer_.finished = 1; }
-
- private:
-  OutputViewer& viewer_;
-};
-
 void Capture(const std::string& commandLine, const std::string& workDir, OutputViewer& viewer) {
-  FinishedOnExit finished(viewer);
+  // The viewer's finished flag is set to 1 however the capture ends (also
+  // when showing the output throws), so that the output window can be closed.
+  viewer.finished = 0;
+  ScopeExit finished([&viewer] { viewer.finished = 1; });
   if (viewer.HasLines()) viewer.AppendLines({"", ""});
   viewer.AppendLines(CaptureHeaderLines(workDir, commandLine));
   viewer.MoveCaretToEnd();
@@ -230,8 +198,7 @@ void Capture(const std::string& commandLine, const std::string& workDir, OutputV
     ReportFailure(commandLine, workDir, code);
     return;
   }
-  OwnedHandle process;
-  process.Reset(pi.hProcess);
+  UniqueHandle process(pi.hProcess);
   CloseHandle(pi.hThread);
   pipe.CloseWriteEnd();  // reading ends when the child and its children are gone
   viewer.RepaintNow();   // the header, while the child starts
@@ -278,7 +245,7 @@ void Capture(const std::string& commandLine, const std::string& workDir, OutputV
   pending.Add(splitter.Finish());
   pending.ShowAll(viewer);
   WaitForSingleObject(process.Get(), INFINITE);
-  process.Close();
+  process.Reset();
   viewer.AppendLines({""});
   viewer.ScrollLines(10);
 }

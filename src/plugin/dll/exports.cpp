@@ -1,5 +1,6 @@
 #include "plugin/dll/exports.h"
 
+#include "core/common/product.h"
 #include "core/startup/triggers.h"
 #include "plugin/win/win_fs.h"
 #include "plugin/host/settings_store.h"

@@ -98,10 +98,7 @@ void ProcessMessages() {
 }
 
 int PointsToPixels(int points) {
-  HDC dc = GetDC(nullptr);
-  int pixels = MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, dc);
-  return pixels;
+  return MulDiv(points, GetDeviceCaps(WindowDc(nullptr).Get(), LOGPIXELSY), 72);
 }
 
 HFONT CreateUiFont(const std::string& name, int pixels, bool bold) {
@@ -116,7 +113,6 @@ Form::~Form() {
     DestroyWindow(hwnd_);
     FormDestroyed();
   }
-  if (font_) DeleteObject(font_);
 }
 
 void Form::CreateForm(HWND owner, HWND tag, const std::string& caption, int clientWidth, int clientHeight,
@@ -129,7 +125,7 @@ void Form::CreateForm(HWND owner, HWND tag, const std::string& caption, int clie
                           r.right - r.left, r.bottom - r.top, owner, nullptr, ModuleInstance(), nullptr);
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WndProc));
-  font_ = CreateUiFont(fontName, fontPixels);
+  font_.Reset(CreateUiFont(fontName, fontPixels));
   if (hwnd_) FormCreated();  // paired with FormDestroyed in the destructor
 }
 
@@ -137,7 +133,7 @@ HWND Form::AddControl(const char* className, const std::string& text, DWORD styl
                       int id, DWORD exStyle) {
   HWND control = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ModuleInstance(), nullptr);
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   return control;
 }
 
@@ -152,40 +148,27 @@ void Form::Show(int showCommand) {
   if (!wasVisible && IsWindowVisible(hwnd_)) Guarded(hwnd_, [this] { CMShowingChanged(); });
 }
 
-// Undoes what the modal loop changed, however the loop is left.
-class Form::ModalScope {
- public:
-  explicit ModalScope(Form& form)
-      : form_(form), owner_(GetWindow(form.hwnd_, GW_OWNER)), ownerEnabled_(owner_ && IsWindowEnabled(owner_)) {
-    if (ownerEnabled_) EnableWindow(owner_, FALSE);
-    form_.modalResult_ = mrNone;
-    form_.inModalLoop_ = true;
-    form_.outerModal_ = g_activeModal;
-    g_activeModal = &form_;
-  }
-  ~ModalScope() {
-    g_activeModal = form_.outerModal_;
-    form_.outerModal_ = nullptr;
-    form_.inModalLoop_ = false;
-    form_.loopRunning_ = false;
-    if (ownerEnabled_) EnableWindow(owner_, TRUE);
-    ShowWindow(form_.hwnd_, SW_HIDE);
-    if (owner_) SetActiveWindow(owner_);
-  }
-  ModalScope(const ModalScope&) = delete;
-  ModalScope& operator=(const ModalScope&) = delete;
-
- private:
-  Form& form_;
-  HWND owner_;
-  bool ownerEnabled_;
-};
-
 int Form::ShowModal() {
   MSG msg = {};
   bool quit = false;
   {
-    ModalScope scope(*this);
+    HWND owner = GetWindow(hwnd_, GW_OWNER);
+    bool ownerEnabled = owner && IsWindowEnabled(owner);
+    if (ownerEnabled) EnableWindow(owner, FALSE);
+    modalResult_ = mrNone;
+    inModalLoop_ = true;
+    outerModal_ = g_activeModal;
+    g_activeModal = this;
+    // Undoes what the modal loop changed, however the loop is left.
+    ScopeExit restore([&] {
+      g_activeModal = outerModal_;
+      outerModal_ = nullptr;
+      inModalLoop_ = false;
+      loopRunning_ = false;
+      if (ownerEnabled) EnableWindow(owner, TRUE);
+      ShowWindow(hwnd_, SW_HIDE);
+      if (owner) SetActiveWindow(owner);
+    });
     Show(SW_SHOW);
     loopRunning_ = true;
     while (modalResult_ == mrNone) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "plugin/win/raii.h"
+
 namespace tvp {
 
 enum ModalResult { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL };
@@ -63,7 +65,7 @@ class Form {
                   DWORD style, const std::string& fontName = "ＭＳ Ｐゴシック", int fontPixels = 12);
   HWND AddControl(const char* className, const std::string& text, DWORD style, int x, int y, int w, int h,
                   int id, DWORD exStyle = 0);
-  HFONT Font() const { return font_; }
+  HFONT Font() const { return font_.Get(); }
 
   // Handlers; the defaults do nothing.
   virtual void OnCommand(int /*id*/, int /*code*/, HWND /*control*/) {}
@@ -78,7 +80,6 @@ class Form {
   virtual bool OnMessage(UINT /*msg*/, WPARAM /*wp*/, LPARAM /*lp*/, LRESULT& /*result*/) { return false; }
 
  private:
-  class ModalScope;
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
   // WM_NEXTDLGCTL as a dialog answers it, default push button included.
@@ -87,7 +88,7 @@ class Form {
 
   HWND hwnd_ = nullptr;
   HWND tag_ = nullptr;
-  HFONT font_ = nullptr;
+  FontHandle font_;
   int modalResult_ = mrNone;
   bool inModalLoop_ = false;
   bool loopRunning_ = false;

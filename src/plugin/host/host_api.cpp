@@ -3,33 +3,36 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/common/product.h"
 #include "core/common/sjis.h"
-#include "core/startup/triggers.h"
+#include "plugin/host/host_functions.h"
 
 namespace tvp::host {
 
 namespace {
 
-// In the order the host's functions are looked up.
-const char* const kHostFunctions[] = {
-    "_APARegistCallback@8",     "_APASetTimer@12",         "_APAKillTimer@4",       "_APAGetMailbox@0",
-    "_APAGetAccount@4",         "_APAImportFile@12",       "_APAMoveMail@8",        "_APAMarkMail@12",
-    "_APADeleteMail@4",         "_APAFolderGetCurrentFolder@4", "_APAFolderGetCurrentEntry@4",
-    "_APAFolderGetSelectEntry@8", "_APAFolderOpenMail@12", "_APASendGetText@8",     "_APASendGetHeader@4",
-    "_APASendSetText@8",        "_APASendSetHeader@8",     "_APAViewGetText@4",     "_APAViewGetHeader@4",
-    "_APAViewSetText@8",        "_APAViewGetPath@4",       "_APASjisToJis@12",      "_APAJisToSjis@12",
-};
-constexpr int kCount = sizeof kHostFunctions / sizeof kHostFunctions[0];
-enum Index { kRegistCallback = 0, kGetMailbox = 3, kGetAccount = 4, kFolderOpenMail = 12, kJisToSjis = 22 };
+#define TVP_INDEX(name, bytes) k##name,
+enum Index { TVP_HOST_FUNCTIONS(TVP_INDEX) kCount };
+#undef TVP_INDEX
+#define TVP_NAME(name, bytes) "_" #name "@" #bytes,
+const char* const kNames[] = {TVP_HOST_FUNCTIONS(TVP_NAME)};
+#undef TVP_NAME
+#define TVP_BYTES(name, bytes) bytes,
+constexpr int kArgumentBytes[] = {TVP_HOST_FUNCTIONS(TVP_BYTES)};
+#undef TVP_BYTES
 
 HMODULE g_module = nullptr;
 FARPROC g_functions[kCount] = {};
 
-template <typename F>
-F Function(Index i) {
+// Calls host function `i` with `args`; a call whose arguments do not add up to
+// the bytes of the function's decorated name does not compile (the 32-bit
+// host would pop the wrong number of bytes).
+template <Index i, typename R, typename... A>
+R Call(A... args) {
+  static_assert(StdcallArgumentBytes<A...>() == kArgumentBytes[i], "arguments differ from the host's function");
   // Nothing may call the host before the binding succeeded.
   if (!g_module) throw std::runtime_error(BindingFailedMessage());
-  return reinterpret_cast<F>(reinterpret_cast<void*>(g_functions[i]));
+  return reinterpret_cast<R(__stdcall*)(A...)>(reinterpret_cast<void*>(g_functions[i]))(args...);
 }
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
@@ -42,7 +45,7 @@ bool Bind() {
   if (!module) return false;
   FARPROC found[kCount];
   for (int i = 0; i < kCount; ++i) {
-    found[i] = GetProcAddress(module, kHostFunctions[i]);
+    found[i] = GetProcAddress(module, kNames[i]);
     if (!found[i]) {
       FreeLibrary(module);
       return false;
@@ -56,25 +59,25 @@ bool Bind() {
 bool IsBound() { return g_module != nullptr; }
 
 UINT RegistCallback(MenuCallback callback, int value) {
-  return Function<UINT(__stdcall*)(MenuCallback, int)>(kRegistCallback)(callback, value);
+  return Call<kAPARegistCallback, UINT>(callback, value);
 }
 
 std::string GetAccount(HWND window) {
   // No account directory stays empty: a bare "\\" would name the drive's root.
-  std::string account = Trim(Text(Function<const char*(__stdcall*)(HWND)>(kGetAccount)(window)));
+  std::string account = Trim(Text(Call<kAPAGetAccount, const char*>(window)));
   return account.empty() ? account : IncludeTrailingBackslash(account);
 }
 
-std::string GetMailbox() { return Text(Function<const char*(__stdcall*)()>(kGetMailbox)()); }
+std::string GetMailbox() { return Text(Call<kAPAGetMailbox, const char*>()); }
 
 void FolderOpenMail(HWND window, const std::string& relativePath) {
-  Function<int(__stdcall*)(HWND, const char*, int)>(kFolderOpenMail)(window, relativePath.c_str(), 1);
+  Call<kAPAFolderOpenMail, int>(window, relativePath.c_str(), 1);
 }
 
 std::string JisToSjis(const std::string& jis) {
   // The host never makes the text longer than its JIS form.
   std::string buffer(jis.size() + 1, '\0');
-  Function<int(__stdcall*)(char*, const char*, int)>(kJisToSjis)(&buffer[0], jis.c_str(), static_cast<int>(jis.size()));
+  Call<kAPAJisToSjis, int>(&buffer[0], jis.c_str(), static_cast<int>(jis.size()));
   buffer.back() = '\0';
   return std::string(buffer.c_str());
 }

@@ -102,7 +102,6 @@ TfrmMknmz::TfrmMknmz(HWND host) {
   SetFocus(lstFolder.Handle());
 }
 
-TfrmMknmz::~TfrmMknmz() { CloseOutputWindow(); }
 
 void TfrmMknmz::OnCommand(int id, int code, HWND) {
   if (code != BN_CLICKED) return;
@@ -139,16 +138,8 @@ void TfrmMknmz::StoreTargets() {
   settings.MknmzTargetFolderCount = std::to_string(settings.MknmzFolders.size());
 }
 
-void TfrmMknmz::CloseOutputWindow() {
-  if (!outputWindow) return;
-  TfrmWindow* window = outputWindow;
-  outputWindow = nullptr;
-  window->SetReleaseNotify(nullptr);
-  window->Close();  // it destroys itself
-}
-
 void TfrmMknmz::btnUpdateIndexClick() {
-  CloseOutputWindow();
+  outputWindow.Close();
   ProcessMessages();
   std::vector<size_t> targets = FoldersToIndex(folders, lstFolder.Ticks());
   if (targets.empty()) return;
@@ -166,10 +157,8 @@ void TfrmMknmz::btnUpdateIndexClick() {
     workDir = temp + "Namazu";
   }
   {
-    struct Running {
-      bool& flag;
-      ~Running() { flag = false; }
-    } running{running_ = true};
+    running_ = true;
+    ScopeExit done([this] { running_ = false; });
     for (size_t n = 0; n < targets.size(); ++n) IndexFolder(folders[targets[n]], n + 1, targets.size(), workDir);
   }
 
@@ -202,6 +191,7 @@ void TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total, c
   }
   std::string outputDir = ShortPathName(longOutputDir);
   SetEnabled(false);
+  ScopeExit enable([this] { SetEnabled(true); });
 
   char drive = 0;
   if (NeedsDriveMapping(settings.NamazuVersion, IsNtFamily(), folder.Dir)) {
@@ -226,7 +216,6 @@ void TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total, c
   }
 
   if (!workDir.empty()) CopyFiles(workDir, folder.IndexPath, 1);
-  SetEnabled(true);
 }
 
 // A mknmz run that was stopped leaves its lock files: they go when the user
@@ -248,15 +237,11 @@ void TfrmMknmz::RunIndexer(const std::string& commandLine, const std::string& wo
   } else if (settings.InDosPromptWindow != "0") {
     RunCommand(commandLine, workDir, settings.Minimize == "1" ? rmMinimized : rmNormal, nullptr);
   } else {
-    if (!outputWindow) {
-      outputWindow = new TfrmWindow(Tag());
-      outputWindow->SetReleaseNotify(&outputWindow);
-    }
-    TfrmWindow* window = outputWindow;
-    window->SetCaption(OutputWindowCaption(title, n, total));
-    window->Show(settings.Minimize == "1" ? SW_SHOWMINNOACTIVE : SW_SHOW);
-    RunCommand(commandLine, workDir, rmCapture, &window->edt);
-    if (outputWindow == window) window->SetCaption(window->Caption() + "終了");
+    TfrmWindow& window = outputWindow.Open(Tag());
+    window.SetCaption(OutputWindowCaption(title, n, total));
+    window.Show(settings.Minimize == "1" ? SW_SHOWMINNOACTIVE : SW_SHOW);
+    RunCommand(commandLine, workDir, rmCapture, &window.edt);
+    if (outputWindow.Get() == &window) window.SetCaption(window.Caption() + "終了");
   }
 }
 
@@ -286,7 +271,7 @@ bool TfrmMknmz::FormCloseQuery() {
   return true;
 }
 
-void TfrmMknmz::FormClose() { CloseOutputWindow(); }
+void TfrmMknmz::FormClose() { outputWindow.Close(); }
 
 void TfrmMknmz::CMShowingChanged() {
   UpdateWindow(Handle());

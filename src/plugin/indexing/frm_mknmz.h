@@ -18,7 +18,6 @@ void ShowIndexUpdateDialog(HWND host);
 class TfrmMknmz : public Form {
  public:
   explicit TfrmMknmz(HWND host);
-  ~TfrmMknmz() override;
 
   void btnSelectAllClick(bool selectAll);  // shared by 全選択 and 全解除
   void lstFolderClickCheck(int item);
@@ -31,7 +30,7 @@ class TfrmMknmz : public Form {
   CheckList lstFolder;
   TTVPSettings settings;
   std::vector<TFolderInfo> folders;
-  TfrmWindow* outputWindow = nullptr;  // created on first need, reused
+  OutputWindowSlot outputWindow;  // created on first need, reused
 
  protected:
   bool FormCloseQuery() override;
@@ -44,7 +43,6 @@ class TfrmMknmz : public Form {
  private:
   void LoadFolders();
   void StoreTargets();
-  void CloseOutputWindow();
   void IndexFolder(const TFolderInfo& folder, size_t n, size_t total, const std::string& workDir);
   bool ClearLeftOverLock(const TFolderInfo& folder);
   bool running_ = false;         // an update is running

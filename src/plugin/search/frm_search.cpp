@@ -83,9 +83,9 @@ TfrmSearch::TfrmSearch(HWND host, HWND owner) {
   cboAlias = AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 108, 21, 176, 200,
                         kCboAlias);
   btnEditAlias = AddControl("BUTTON", "", BS_BITMAP | BS_PUSHBUTTON, 288, 20, 24, 23, kBtnEditAlias);
-  editAliasPicture_ = static_cast<HBITMAP>(
-      LoadImageA(PluginModule(), MAKEINTRESOURCEA(IDB_TVP_EDIT_ALIAS), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
-  SendMessageA(btnEditAlias, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(editAliasPicture_));
+  editAliasPicture_.Reset(static_cast<HBITMAP>(
+      LoadImageA(PluginModule(), MAKEINTRESOURCEA(IDB_TVP_EDIT_ALIAS), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
+  SendMessageA(btnEditAlias, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(editAliasPicture_.Get()));
   edtFolderName = AddControl("EDIT", "", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 18, 54, 210, 22,
                              kEdtFolderName, WS_EX_CLIENTEDGE);
   btnFolderBrowse =
@@ -134,7 +134,6 @@ TfrmSearch::TfrmSearch(HWND host, HWND owner) {
 
 TfrmSearch::~TfrmSearch() {
   EnumChildWindows(Handle(), RemoveKeyPreview, 0);
-  if (editAliasPicture_) DeleteObject(editAliasPicture_);
 }
 
 BOOL CALLBACK TfrmSearch::AddKeyPreview(HWND child, LPARAM form) {

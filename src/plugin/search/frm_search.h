@@ -12,6 +12,7 @@
 #include "core/settings/aliases.h"
 #include "core/settings/settings.h"
 #include "plugin/forms/form.h"
+#include "plugin/win/raii.h"
 
 namespace tvp {
 
@@ -66,7 +67,7 @@ class TfrmSearch : public Form {
   bool addIsDefault_ = false;
   HWND folderTip_ = nullptr;
   std::string folderHint_;
-  HBITMAP editAliasPicture_ = nullptr;
+  BitmapHandle editAliasPicture_;
 };
 
 }  // namespace tvp

@@ -35,21 +35,19 @@ bool NoModifier() {
 HIMAGELIST CheckBoxImages() {
   constexpr int size = 16;
   HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, 3, 0);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP strip = CreateCompatibleBitmap(screen, size * 3, size);
-  HGDIOBJ old = SelectObject(dc, strip);
-  RECT all = {0, 0, size * 3, size};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-  for (int i = 1; i <= 2; ++i) {
-    RECT box = {size * i + 2, 2, size * i + 15, 15};
-    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (i == 2 ? DFCS_CHECKED : 0));
+  WindowDc screen(nullptr);
+  MemoryDc dc(CreateCompatibleDC(screen.Get()));
+  BitmapHandle strip(CreateCompatibleBitmap(screen.Get(), size * 3, size));
+  {
+    SelectedObject drawing(dc.Get(), strip.Get());
+    RECT all = {0, 0, size * 3, size};
+    FillRect(dc.Get(), &all, GetSysColorBrush(COLOR_WINDOW));
+    for (int i = 1; i <= 2; ++i) {
+      RECT box = {size * i + 2, 2, size * i + 15, 15};
+      DrawFrameControl(dc.Get(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (i == 2 ? DFCS_CHECKED : 0));
+    }
   }
-  SelectObject(dc, old);
-  ImageList_Add(images, strip, nullptr);
-  DeleteObject(strip);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
+  ImageList_Add(images, strip.Get(), nullptr);
   return images;
 }
 
@@ -72,8 +70,8 @@ TfrmSelSearchFolders::TfrmSelSearchFolders(HWND host, HWND owner) {
                          TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_TABSTOP | WS_GROUP, 8, 28, 257, 194,
                          kEltFolder, WS_EX_CLIENTEDGE);
   // Check boxes of our own: only mail folders get one, and only this dialog changes them.
-  checkImages_ = CheckBoxImages();
-  TreeView_SetImageList(eltFolder, checkImages_, TVSIL_STATE);
+  checkImages_.Reset(CheckBoxImages());
+  TreeView_SetImageList(eltFolder, checkImages_.Get(), TVSIL_STATE);
   TreeView_SetItemHeight(eltFolder, kLineHeight);
   lblSelCount = AddControl("STATIC", "選択 0個", SS_LEFT, 8, 234, 80, 16, -1);
   btnReset = AddControl("BUTTON", "リセット(&R)", BS_PUSHBUTTON | WS_TABSTOP, 95, 229, 82, 25, kBtnReset);
@@ -81,17 +79,15 @@ TfrmSelSearchFolders::TfrmSelSearchFolders(HWND host, HWND owner) {
   btnOK = AddControl("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 103, 258, 78, 25, IDOK);
   btnCancel = AddControl("BUTTON", "キャンセル", BS_PUSHBUTTON | WS_TABSTOP, 187, 258, 78, 25, IDCANCEL);
   AddHint(Handle(), btnSaveAlias, "エイリアスとして保存します");
-  pmnuTree = CreatePopupMenu();
-  AppendMenuA(pmnuTree, MF_STRING, kMnuExpandTree, "下の階層をすべて展開(&X)\t*");
-  AppendMenuA(pmnuTree, MF_STRING, kMnuSelectItems, "下の階層のフォルダをすべて選択/解除(&S)\tSpace");
+  pmnuTree.Reset(CreatePopupMenu());
+  AppendMenuA(pmnuTree.Get(), MF_STRING, kMnuExpandTree, "下の階層をすべて展開(&X)\t*");
+  AppendMenuA(pmnuTree.Get(), MF_STRING, kMnuSelectItems, "下の階層のフォルダをすべて選択/解除(&S)\tSpace");
   SetWindowSubclass(eltFolder, &TfrmSelSearchFolders::TreeProc, 1, reinterpret_cast<DWORD_PTR>(this));
   SetFocus(eltFolder);
 }
 
 TfrmSelSearchFolders::~TfrmSelSearchFolders() {
   RemoveWindowSubclass(eltFolder, &TfrmSelSearchFolders::TreeProc, 1);
-  if (pmnuTree) DestroyMenu(pmnuTree);
-  if (checkImages_) ImageList_Destroy(checkImages_);
 }
 
 void TfrmSelSearchFolders::LoadTree(const std::vector<TFolderInfo>& folders, const TTVPSearchInfo& request) {
@@ -277,7 +273,7 @@ bool TfrmSelSearchFolders::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
       p = {r.left, r.bottom};
       ClientToScreen(eltFolder, &p);
     }
-    TrackPopupMenu(pmnuTree, TPM_LEFTALIGN | TPM_TOPALIGN, p.x, p.y, 0, Handle(), nullptr);
+    TrackPopupMenu(pmnuTree.Get(), TPM_LEFTALIGN | TPM_TOPALIGN, p.x, p.y, 0, Handle(), nullptr);
     result = 0;
     return true;
   }

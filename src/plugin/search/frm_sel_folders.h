@@ -12,6 +12,7 @@
 #include "core/mailbox/folder_tree.h"
 #include "core/search/search_exec.h"
 #include "plugin/forms/form.h"
+#include "plugin/win/raii.h"
 
 namespace tvp {
 
@@ -44,7 +45,7 @@ class TfrmSelSearchFolders : public Form {
 
   HWND Label1 = nullptr, lblSelCount = nullptr, btnReset = nullptr, btnSaveAlias = nullptr, eltFolder = nullptr,
        btnOK = nullptr, btnCancel = nullptr;
-  HMENU pmnuTree = nullptr;  // items mnuExpandTree, mnuSelectItems
+  MenuHandle pmnuTree;  // items mnuExpandTree, mnuSelectItems
 
  protected:
   void OnCommand(int id, int code, HWND control) override;
@@ -55,7 +56,7 @@ class TfrmSelSearchFolders : public Form {
   static LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
   LRESULT TreeMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled);
   int Depth(HTREEITEM item) const;
-  HIMAGELIST checkImages_ = nullptr;
+  ImageListHandle checkImages_;
 };
 
 }  // namespace tvp

@@ -36,32 +36,16 @@ void SetText(HWND control, const std::string& text) { SetWindowTextA(control, te
 COLORREF PageColour(HWND tabs) {
   RECT r;
   GetClientRect(tabs, &r);
-  HDC screen = GetDC(tabs);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  SendMessageA(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  WindowDc screen(tabs);
+  MemoryDc dc(CreateCompatibleDC(screen.Get()));
+  BitmapHandle bitmap(CreateCompatibleBitmap(screen.Get(), r.right, r.bottom));
+  SelectedObject drawing(dc.Get(), bitmap.Get());
+  SendMessageA(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT | PRF_ERASEBKGND);
   RECT page = r;
   SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
-  COLORREF colour = GetPixel(dc, (page.left + page.right) / 2, (page.top + page.bottom) / 2);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(tabs, screen);
+  COLORREF colour = GetPixel(dc.Get(), (page.left + page.right) / 2, (page.top + page.bottom) / 2);
   return colour == CLR_INVALID ? GetSysColor(COLOR_BTNFACE) : colour;
 }
-
-// Sets a flag for the lifetime of a scope, also when it is left by an exception.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // The check boxes and the fields they show.
 const struct {
@@ -194,13 +178,8 @@ TfrmSetting::TfrmSetting(HWND host) {
   AddHint(Handle(), chkShowWindow, "インデックス作成中の画面を表示します");
   AddHint(Handle(), chkUseTempDirectory, "メールボックスとは別の場所でインデックス作成を行います");
   AddHint(Handle(), chkDontCreateNamazurc, "namazurc を毎回作成しないようにいします");
-  pageBrush_ = CreateSolidBrush(PageColour(pgeSetting));
+  pageBrush_.Reset(CreateSolidBrush(PageColour(pgeSetting)));
   ShowPage(tab1);
-}
-
-TfrmSetting::~TfrmSetting() {
-  CloseHelpWindow();
-  DeleteObject(pageBrush_);
 }
 
 bool TfrmSetting::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -213,7 +192,7 @@ bool TfrmSetting::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     GetWindowRect(pgeSetting, &page);
     MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&page), 2);
     SendMessageA(pgeSetting, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
-    FillRect(dc, &page, pageBrush_);
+    FillRect(dc, &page, pageBrush_.Get());
     result = 1;
     return true;
   }
@@ -227,9 +206,9 @@ bool TfrmSetting::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     onPage = onPage || std::find(page.begin(), page.end(), control) != page.end();
   if (!onPage || lstrcmpiA(className, "Edit") == 0) return false;
   LOGBRUSH brush;
-  GetObject(pageBrush_, sizeof brush, &brush);
+  GetObject(pageBrush_.Get(), sizeof brush, &brush);
   SetBkColor(reinterpret_cast<HDC>(wp), brush.lbColor);
-  result = reinterpret_cast<LRESULT>(pageBrush_);
+  result = reinterpret_cast<LRESULT>(pageBrush_.Get());
   return true;
 }
 
@@ -340,19 +319,19 @@ void TfrmSetting::btnBrowse2Click() { Browse(edtMknmzPath, settings.mknmzPath, k
 void TfrmSetting::btnBrowse3Click() { Browse(edtNamazuPath, settings.namazuPath, kExeFilter); }
 
 void TfrmSetting::btnShowOptionsClick() {
-  if (helpWindow) return;
-  helpWindow = new TfrmWindow(Tag());
-  helpWindow->SetReleaseNotify(&helpWindow);
-  helpWindow->SetCaption(kHelpCaption);
-  helpWindow->Show();
+  if (helpWindow.Get()) return;
+  TfrmWindow& window = helpWindow.Open(Tag());
+  window.SetCaption(kHelpCaption);
+  window.Show();
   {
     // Closing the dialog meanwhile waits until the command that runs has
     // ended (FormCloseQuery); the commands after it are not run.
-    FlagScope running(helpRunning_);
+    helpRunning_ = true;
+    ScopeExit done([this] { helpRunning_ = false; });
     for (const HelpCommand& c : HelpCommands(settings.NamazuVersion, WindowText(edtPerlPath),
                                              WindowText(edtMknmzPath), WindowText(edtNamazuPath))) {
-      if (!helpWindow || deferredResult_ != mrNone) break;
-      RunCommand(c.commandLine, c.workDir, rmCapture, &helpWindow->edt);
+      if (!helpWindow.Get() || deferredResult_ != mrNone) break;
+      RunCommand(c.commandLine, c.workDir, rmCapture, &window.edt);
     }
   }
   if (deferredResult_ != mrNone) {
@@ -392,16 +371,8 @@ bool TfrmSetting::FormCloseQuery() {
     if (deferredResult_ == mrNone) deferredResult_ = mrCancel;
     return false;
   }
-  CloseHelpWindow();
+  helpWindow.Close();
   return true;
-}
-
-void TfrmSetting::CloseHelpWindow() {
-  if (!helpWindow) return;
-  TfrmWindow* window = helpWindow;
-  helpWindow = nullptr;
-  window->SetReleaseNotify(nullptr);
-  window->Close();  // it destroys itself
 }
 
 }  // namespace tvp

@@ -20,7 +20,6 @@ class TfrmSetting : public Form {
   enum Page { tab1, tab2, tab3, tab4, tab5, TabSheet1, kPageCount };
 
   explicit TfrmSetting(HWND host);
-  ~TfrmSetting() override;
 
   // Fills the controls from `settings`.
   void LoadControls();
@@ -63,7 +62,7 @@ class TfrmSetting : public Form {
   HWND btnOK = nullptr, btnCancel = nullptr;
 
   TTVPSettings settings;
-  TfrmWindow* helpWindow = nullptr;  // the command-line help, while it is open
+  OutputWindowSlot helpWindow;  // the command-line help, while it is open
 
  protected:
   bool FormCloseQuery() override;
@@ -77,11 +76,10 @@ class TfrmSetting : public Form {
                       int h, int id = -1);
   void Browse(HWND field, const std::string& loaded, const char* filter);
   void CloseWith(int result);
-  void CloseHelpWindow();
 
   std::vector<HWND> pages_[kPageCount];
   HWND activeControl_ = nullptr;  // focused when the dialog shows
-  HBRUSH pageBrush_ = nullptr;    // the tab control's page colour
+  BrushHandle pageBrush_;         // the tab control's page colour
   bool helpRunning_ = false;  // a help command writes into the help window
   int deferredResult_ = mrNone;  // how to close once it has finished
 };

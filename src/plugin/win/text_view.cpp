@@ -18,17 +18,12 @@ constexpr int kWheelLines = 3;   // lines per notch of the mouse wheel
 // A device context of the view with a font selected, released at the end.
 class ViewDc {
  public:
-  ViewDc(HWND hwnd, HFONT font) : hwnd_(hwnd), dc_(GetDC(hwnd)), old_(SelectObject(dc_, font)) {}
-  ~ViewDc() {
-    SelectObject(dc_, old_);
-    ReleaseDC(hwnd_, dc_);
-  }
-  operator HDC() const { return dc_; }
+  ViewDc(HWND hwnd, HFONT font) : dc_(hwnd), font_(dc_.Get(), font) {}
+  operator HDC() const { return dc_.Get(); }
 
  private:
-  HWND hwnd_;
-  HDC dc_;
-  HGDIOBJ old_;
+  WindowDc dc_;
+  SelectedObject font_;
 };
 
 int Width(HDC dc, const char* s, int n) {
@@ -58,8 +53,6 @@ TextView::~TextView() {
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
-  for (HFONT f : styledFonts_)
-    if (f) DeleteObject(f);
 }
 
 void TextView::Create(HWND parent, int id, const RECT& bounds, HFONT font) {
@@ -85,7 +78,7 @@ void TextView::Create(HWND parent, int id, const RECT& bounds, HFONT font) {
     LOGFONTA styled = lf;
     if (i != 1) styled.lfWeight = FW_BOLD;
     if (i != 0) styled.lfUnderline = TRUE;
-    styledFonts_[i] = CreateFontIndirectA(&styled);
+    styledFonts_[i].Reset(CreateFontIndirectA(&styled));
   }
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL;
   hwnd_ = CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", style, bounds.left, bounds.top, bounds.right - bounds.left,
@@ -373,7 +366,7 @@ std::vector<TextView::Run> TextView::Runs(int line) const {
 
 HFONT TextView::FontOf(const TextStyle* style) const {
   if (!style || (!style->Bold && !style->Underline)) return font_;
-  return styledFonts_[style->Bold && style->Underline ? 2 : style->Underline ? 1 : 0];
+  return styledFonts_[style->Bold && style->Underline ? 2 : style->Underline ? 1 : 0].Get();
 }
 
 int TextView::XOf(HDC dc, int line, int pos) const {
@@ -537,7 +530,7 @@ void TextView::ScrollTo(int top, int left) {
 void TextView::Paint(HDC dc, const RECT& dirty) {
   HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
   FillRect(dc, &dirty, background);
-  HGDIOBJ oldFont = SelectObject(dc, font_);
+  SelectedObject viewFont(dc, font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT);
@@ -586,7 +579,6 @@ void TextView::Paint(HDC dc, const RECT& dirty) {
     }
     widest = std::max(widest, x + left_);
   }
-  SelectObject(dc, oldFont);
   if (widest != widest_) {
     widest_ = widest;
     UpdateScrollBars();

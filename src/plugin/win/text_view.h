@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "plugin/win/raii.h"
+
 namespace tvp {
 
 constexpr COLORREF kDefaultTextColour = CLR_INVALID;  // the system's window text colour
@@ -124,7 +126,7 @@ class TextView {
 
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
-  HFONT styledFonts_[3] = {};  // bold, underlined, both
+  FontHandle styledFonts_[3];  // bold, underlined, both
   int lineHeight_ = 16;
   EventHandler handler_;
   ScrollHandler scrolled_;

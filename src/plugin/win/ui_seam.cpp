@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/common/sjis.h"
+#include "plugin/win/raii.h"
 
 namespace tvp {
 
@@ -48,9 +49,7 @@ bool UiSeam::GetClipboardText(HWND owner, std::string& text) {
 
 bool UiSeam::PickFont(HWND owner, std::string& name, int& points, bool& bold) {
   LOGFONTA font = {};
-  HDC dc = GetDC(nullptr);
-  font.lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, dc);
+  font.lfHeight = -MulDiv(points, GetDeviceCaps(WindowDc(nullptr).Get(), LOGPIXELSY), 72);
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   font.lfCharSet = SHIFTJIS_CHARSET;
   lstrcpynA(font.lfFaceName, name.c_str(), LF_FACESIZE);

@@ -1,30 +1,12 @@
 #include "plugin/win/win_fs.h"
 
-#include "core/common/sjis.h"
 #include "core/common/paths.h"
+#include "core/common/sjis.h"
+#include "plugin/win/raii.h"
 
 namespace tvp {
 
 namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return h_; }
-  bool Close() {
-    bool ok = true;
-    if (Valid()) ok = CloseHandle(h_) != 0;
-    h_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE h_;
-};
 
 [[noreturn]] void Fail(const std::string& path, DWORD code) { throw FileError(path, SystemErrorText(code)); }
 
@@ -72,9 +54,9 @@ ReadStatus WinFileSystem::TryReadFile(const std::string& path, std::string& cont
   bool tooLarge = false;
   DWORD code = RetryWhileBusy([&] {
     // Sharing deletion too: our reading must not make another writer's replace fail.
-    Handle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.Valid()) return false;
+    UniqueHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return false;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(f.Get(), &size)) return false;
     if (size.QuadPart > kMaxReadBytes) {
@@ -108,15 +90,15 @@ std::string TempNameFor(const std::string& path) {
 void WinFileSystem::WriteFile(const std::string& path, const std::string& contents) {
   std::string temp = TempNameFor(path);
   {
-    Handle f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.Valid()) Fail(path, GetLastError());
+    UniqueHandle f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) Fail(path, GetLastError());
     DWORD written = 0;
     bool ok = contents.empty() ||
               (::WriteFile(f.Get(), contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
                written == contents.size());
     ok = ok && FlushFileBuffers(f.Get());
     DWORD code = GetLastError();
-    ok = f.Close() && ok;
+    ok = CloseHandle(f.Release()) && ok;  // a write may fail only at the close
     if (!ok) {
       DeleteFileA(temp.c_str());
       Fail(path, code ? code : ERROR_WRITE_FAULT);
@@ -139,15 +121,14 @@ bool WinFileSystem::FileExists(const std::string& path) const {
 std::vector<DirEntry> WinFileSystem::ListDir(const std::string& dir, const std::string& mask) const {
   std::vector<DirEntry> out;
   WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + mask).c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return out;
+  FindHandle h(FindFirstFileA((dir + mask).c_str(), &fd));
+  if (!h) return out;
   do {
     std::string name = fd.cFileName;
     if (name == "." || name == "..") continue;
     out.push_back({name, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                    (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
+  } while (FindNextFileA(h.Get(), &fd));
   return out;
 }
 

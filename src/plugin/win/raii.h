@@ -1,0 +1,144 @@
+// Owners of Windows resources: each frees what it holds when it goes out of
+// scope, so that no path out of a function (an early return, an exception)
+// leaks a handle, a GDI object or a menu, or leaves a window unpainted.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <utility>
+
+namespace tvp {
+
+// A resource of type T with one way of freeing it and one invalid value.
+template <typename T, typename Traits>
+class Owned {
+ public:
+  Owned() = default;
+  explicit Owned(T value) : value_(value) {}
+  ~Owned() { Reset(); }
+  Owned(Owned&& other) noexcept : value_(other.Release()) {}
+  Owned& operator=(Owned&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+
+  T Get() const { return value_; }
+  explicit operator bool() const { return Traits::Valid(value_); }
+  // Frees what is held (if anything) and takes `value`.
+  void Reset(T value = Traits::Invalid()) {
+    if (Traits::Valid(value_)) Traits::Free(value_);
+    value_ = value;
+  }
+  T Release() { return std::exchange(value_, Traits::Invalid()); }
+
+ private:
+  T value_ = Traits::Invalid();
+};
+
+// Kernel handles: both NULL (processes, events) and INVALID_HANDLE_VALUE
+// (files, pipes) mean none.
+struct HandleTraits {
+  static HANDLE Invalid() { return nullptr; }
+  static bool Valid(HANDLE h) { return h && h != INVALID_HANDLE_VALUE; }
+  static void Free(HANDLE h) { CloseHandle(h); }
+};
+using UniqueHandle = Owned<HANDLE, HandleTraits>;
+
+struct FindTraits {
+  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool Valid(HANDLE h) { return h != INVALID_HANDLE_VALUE; }
+  static void Free(HANDLE h) { FindClose(h); }
+};
+using FindHandle = Owned<HANDLE, FindTraits>;
+
+template <typename G>
+struct GdiTraits {
+  static G Invalid() { return nullptr; }
+  static bool Valid(G g) { return g != nullptr; }
+  static void Free(G g) { DeleteObject(g); }
+};
+using FontHandle = Owned<HFONT, GdiTraits<HFONT>>;
+using BitmapHandle = Owned<HBITMAP, GdiTraits<HBITMAP>>;
+using BrushHandle = Owned<HBRUSH, GdiTraits<HBRUSH>>;
+
+struct MenuTraits {
+  static HMENU Invalid() { return nullptr; }
+  static bool Valid(HMENU m) { return m != nullptr; }
+  static void Free(HMENU m) { DestroyMenu(m); }
+};
+using MenuHandle = Owned<HMENU, MenuTraits>;
+
+struct ImageListTraits {
+  static HIMAGELIST Invalid() { return nullptr; }
+  static bool Valid(HIMAGELIST l) { return l != nullptr; }
+  static void Free(HIMAGELIST l) { ImageList_Destroy(l); }
+};
+using ImageListHandle = Owned<HIMAGELIST, ImageListTraits>;
+
+// A window's device context, released at the end.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() { ReleaseDC(window_, dc_); }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+struct MemoryDcTraits {
+  static HDC Invalid() { return nullptr; }
+  static bool Valid(HDC dc) { return dc != nullptr; }
+  static void Free(HDC dc) { DeleteDC(dc); }
+};
+using MemoryDc = Owned<HDC, MemoryDcTraits>;
+
+// An object selected into a device context for a while; the one it replaced
+// goes back in at the end.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~SelectedObject() { SelectObject(dc_, old_); }
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// A window that does not redraw while it changes, and repaints once after.
+class RedrawOff {
+ public:
+  explicit RedrawOff(HWND window) : window_(window) { SendMessageA(window_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawOff() {
+    SendMessageA(window_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window_, nullptr, TRUE);
+  }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  HWND window_;
+};
+
+// Runs an action when the scope is left, however it is left.
+template <typename Action>
+class ScopeExit {
+ public:
+  explicit ScopeExit(Action action) : action_(std::move(action)) {}
+  ~ScopeExit() { action_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  Action action_;
+};
+
+}  // namespace tvp
