@@ -9,6 +9,12 @@ using namespace tvp;
 
 namespace {
 
+TTVPSettings Load(const std::string& text) {
+  TTVPSettings s;
+  LoadSettings(IniFile(text), s);
+  return s;
+}
+
 TTVPSettings SortSettings(const std::string& sort, const std::string& direction, const std::string& version) {
   TTVPSettings s;
   s.Sort = sort;
@@ -75,17 +81,13 @@ TEST(ResultMenus, ChoosingSortItemsEnablesAndClearsTheDirection) {
 }
 
 TEST(ResultMenus, OtherMenusColourAndWindowChecks) {
-  TTVPSettings s;
-  s.ShowContents = "0";
-  s.Color = "0";
-  s.SaveWindowPos = "1";
+  TTVPSettings s = Load("[Search]\nShowContents=0\n[Result]\nColor=0\nSaveWindowPos=1\n");
   TResultMenus m = InitialMenus(s);
   EXPECT_TRUE(m.ContentsOff);
   EXPECT_TRUE(m.NoColour);
   EXPECT_TRUE(m.SavePosition);
   EXPECT_FALSE(m.SaveSize);
-  s.Color = "1";
-  s.ShowContents = "";
+  s = Load("[Search]\nShowContents=\n[Result]\nColor=1\n");
   EXPECT_FALSE(InitialMenus(s).NoColour);
   EXPECT_FALSE(InitialMenus(s).ContentsOff);
 }

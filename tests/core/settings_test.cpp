@@ -49,7 +49,7 @@ TEST(Settings, DefaultFileHoldsEveryDefaultInOrder) {
 TEST(Settings, AbsentKeysLoadTheirOwnFallbacksNotTheDefaultFilesValues) {
   TTVPSettings s = Load("");
   EXPECT_EQ(s.mknmzOption, "-kh -KP");
-  EXPECT_EQ(s.UsePreviousTarget, "0");
+  EXPECT_FALSE(s.UsePreviousTarget);
   EXPECT_EQ(s.namazuOption, "");
   EXPECT_EQ(s.LastDate, "???");
   EXPECT_EQ(s.IndexDir, "");
@@ -64,7 +64,7 @@ TEST(Settings, AbsentKeysLoadTheirOwnFallbacksNotTheDefaultFilesValues) {
   WriteDefaultSettings(ini);
   LoadSettings(ini, s);
   EXPECT_EQ(s.mknmzOption, "--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"");
-  EXPECT_EQ(s.UsePreviousTarget, "1");
+  EXPECT_TRUE(s.UsePreviousTarget);
 }
 
 TEST(Settings, NumberedListsFollowTheirCounts) {
@@ -256,4 +256,45 @@ TEST(Settings, TheEarlierDateOptionDefaultsReadAsTodaysAndAreSavedSo) {
     EXPECT_EQ(ReadIniFile(fs, kPath).Read("Command", "DateOption"), used) << stored;
   }
   EXPECT_EQ(Load("").DateOption, "--early,--late");
+}
+
+// A value in a form of the user's own reads as its uses read it and is
+// written back as it stood by a save that did not assign it; comments and
+// keys nobody knows stay as well.
+TEST(Settings, OddStoredValuesSurviveASaveThatLeavesThemAlone) {
+  // Every key the save writes is there already, so an unchanged save adds nothing.
+  IniFile full;
+  WriteDefaultSettings(full);
+  SaveSettings(full, Load(""));
+  const std::string base = "; mine\r\n" + full.Text() + "[Mine]\r\nKey=value\r\n";
+  const struct {
+    const char *section, *key, *stored;
+  } cases[] = {
+      {"Mknmz", "Ask", "yes"},        {"Mknmz", "ShowWindow", "2"},      {"Mknmz", "InDosPromptWindow", "yes"},
+      {"Mknmz", "Minimize", "2"},     {"Search", "ShowContents", ""},    {"Result", "Color", "01"},
+      {"Result", "HighlightWords", "  1"}, {"Command", "Createnamazurc", "no"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    const std::string line = std::string("\r\n") + c.key + "=";
+    size_t at = base.find(line, base.find(std::string("[") + c.section + "]"));
+    ASSERT_NE(at, std::string::npos);
+    size_t end = base.find("\r\n", at + line.size());
+    const std::string text = base.substr(0, at + line.size()) + c.stored + base.substr(end);
+    IniFile ini(text);
+    SaveSettings(ini, Load(text));
+    EXPECT_EQ(ini.Text(), text);
+  }
+}
+
+// An assigned value is written as the dialogs write it, also when it reads
+// the same as the user's own form.
+TEST(Settings, AnAssignedValueIsWrittenInItsOwnForm) {
+  TTVPSettings s = Load("[Result]\r\nSaveWindowPos=2\r\nSaveWindowSize=yes\r\n");
+  EXPECT_FALSE(s.SaveWindowPos);
+  s.SaveWindowPos = false;
+  IniFile ini("[Result]\r\nSaveWindowPos=2\r\nSaveWindowSize=yes\r\n");
+  SaveSettings(ini, s);
+  EXPECT_EQ(ini.Read("Result", "SaveWindowPos"), "0");
+  EXPECT_EQ(ini.Read("Result", "SaveWindowSize"), "yes");
 }

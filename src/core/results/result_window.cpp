@@ -43,12 +43,12 @@ TResultMenus InitialMenus(const TTVPSettings& s) {
     sort.Ascend = LowerAscii(s.SortDirection) == "ascend";
     sort.Descend = !sort.Ascend;
   }
-  m.ContentsOff = s.ShowContents == "0";
+  m.ContentsOff = !s.ShowContents;
   m.ListCount = ListCountItemOf(s.ListCount);
-  m.NoColour = s.Color != "1";
-  m.HighlightWords = s.HighlightWords == "1";
-  m.SavePosition = s.SaveWindowPos == "1";
-  m.SaveSize = s.SaveWindowSize == "1";
+  m.NoColour = !s.Color;
+  m.HighlightWords = s.HighlightWords;
+  m.SavePosition = s.SaveWindowPos;
+  m.SaveSize = s.SaveWindowSize;
   return m;
 }
 
@@ -119,11 +119,11 @@ std::vector<std::string> SearchFolderEntries(const TTVPSearchInfo& request, cons
   return entries;
 }
 
-TFontChoice FontOf(const std::string& name, const std::string& size, const std::string& bold) {
+TFontChoice FontOf(const std::string& name, const std::string& size, bool bold) {
   TFontChoice f;
   f.Name = name;
   f.Size = ToIntDef(size, 9);
-  f.Bold = bold == "1";
+  f.Bold = bold;
   return f;
 }
 

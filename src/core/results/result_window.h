@@ -65,7 +65,7 @@ struct TFontChoice {
   int Size = 9;  // points
   bool Bold = false;
 };
-TFontChoice FontOf(const std::string& name, const std::string& size, const std::string& bold);
+TFontChoice FontOf(const std::string& name, const std::string& size, bool bold);
 
 // Namazu's Japanese manual next to namazu.exe:
 // C:\namazu\bin\namazu.exe -> C:\namazu\share\namazu\doc\ja\manual.html

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
+#include <variant>
 
 #include "core/common/sjis.h"
 
@@ -12,6 +14,21 @@ const int kMaxListEntries = 100000;
 const char kDefaultDateOption[] = "--early,--late";
 const char kDefaultDateOption13[] = "-e,-l";
 
+// The mapping's door to the text a typed setting was stored as.
+struct SettingText {
+  // The value read from `text`; the text is kept when the value's own form
+  // (`written`) is another.
+  template <typename T>
+  static void Load(Setting<T>& setting, T value, const std::string& text, const std::string& written) {
+    setting = std::move(value);
+    if (text != written) setting.stored_ = text;
+  }
+  template <typename T>
+  static const std::optional<std::string>& Stored(const Setting<T>& setting) {
+    return setting.stored_;
+  }
+};
+
 namespace {
 
 const char kGeneral[] = "General";
@@ -20,17 +37,46 @@ const char kSearch[] = "Search";
 const char kResult[] = "Result";
 const char kCommand[] = "Command";
 
-// One scalar key: where it lives, its field, its value in the default file
-// (nullptr: not written there) and its value when absent.
+using S = TTVPSettings;
+
+// How the text of a typed key reads and how its value is written.
+template <typename T>
+struct Typed {
+  Setting<T> S::*field;
+  T (*read)(const std::string& text);
+  std::string (*write)(const T& value);
+};
+
+bool OnIfOne(const std::string& text) { return text == "1"; }
+bool OnUnlessZero(const std::string& text) { return text != "0"; }
+std::string SwitchText(const bool& on) { return on ? "1" : "0"; }
+
+TLooseSwitch LooseSwitchOf(const std::string& text) {
+  return text == "0" ? TLooseSwitch::Off : text == "1" ? TLooseSwitch::On : TLooseSwitch::Other;
+}
+// Nothing assigns Other; an empty text would read back as it.
+std::string LooseSwitchText(const TLooseSwitch& value) {
+  return value == TLooseSwitch::On ? "1" : value == TLooseSwitch::Off ? "0" : "";
+}
+
+// Switches: on only for "1", or on for anything but "0".
+constexpr Typed<bool> Switch(Setting<bool> S::*field) { return {field, OnIfOne, SwitchText}; }
+constexpr Typed<bool> SwitchUnlessZero(Setting<bool> S::*field) { return {field, OnUnlessZero, SwitchText}; }
+constexpr Typed<TLooseSwitch> LooseSwitch(Setting<TLooseSwitch> S::*field) {
+  return {field, LooseSwitchOf, LooseSwitchText};
+}
+
+using Field = std::variant<std::string S::*, Typed<bool>, Typed<TLooseSwitch>>;
+
+// One scalar key: where it lives, its field and type, its value in the
+// default file (nullptr: not written there) and its value when absent.
 struct KeyDef {
   const char* section;
   const char* key;
-  std::string TTVPSettings::*field;
+  Field field;
   const char* defaultFile;
   const char* ifAbsent;
 };
-
-using S = TTVPSettings;
 
 // In the order the default file writes them.
 const KeyDef kGeneralKeys[] = {
@@ -39,16 +85,16 @@ const KeyDef kGeneralKeys[] = {
 };
 const KeyDef kMknmzKeys[] = {
     {kMknmz, "When", &S::When, "UserOperation", "UserOperation"},
-    {kMknmz, "Ask", &S::Ask, "1", "1"},
-    {kMknmz, "ShowWindow", &S::ShowWindow, "1", "1"},
-    {kMknmz, "InDosPromptWindow", &S::InDosPromptWindow, "0", "0"},
-    {kMknmz, "Minimize", &S::Minimize, "0", "0"},
-    {kMknmz, "CloseOnFinish", &S::CloseOnFinish, "0", "0"},
+    {kMknmz, "Ask", SwitchUnlessZero(&S::Ask), "1", "1"},
+    {kMknmz, "ShowWindow", LooseSwitch(&S::ShowWindow), "1", "1"},
+    {kMknmz, "InDosPromptWindow", LooseSwitch(&S::InDosPromptWindow), "0", "0"},
+    {kMknmz, "Minimize", Switch(&S::Minimize), "0", "0"},
+    {kMknmz, "CloseOnFinish", Switch(&S::CloseOnFinish), "0", "0"},
     {kMknmz, "IntervalCountMail", &S::IntervalCountMail, "50", "50"},
     {kMknmz, "NowCountMail", &S::NowCountMail, "0", "0"},
-    {kMknmz, "UsePreviousTarget", &S::UsePreviousTarget, "1", "0"},
+    {kMknmz, "UsePreviousTarget", Switch(&S::UsePreviousTarget), "1", "0"},
     {kMknmz, "TargetFolderCount", &S::MknmzTargetFolderCount, "0", "0"},
-    {kMknmz, "UseTempDirectory", &S::UseTempDirectory, "0", "0"},
+    {kMknmz, "UseTempDirectory", Switch(&S::UseTempDirectory), "0", "0"},
     {kMknmz, "LastDate", &S::LastDate, nullptr, "???"},
     {kMknmz, "IndexDir", &S::IndexDir, nullptr, ""},
 };
@@ -56,26 +102,26 @@ const KeyDef kSearchKeys[] = {
     {kSearch, "FormulaHistoryCount", &S::FormulaHistoryCount, "10", "10"},
     {kSearch, "Sort", &S::Sort, "None", "None"},
     {kSearch, "SortDirection", &S::SortDirection, "Descend", "Descend"},
-    {kSearch, "ShowContents", &S::ShowContents, "1", "1"},
+    {kSearch, "ShowContents", SwitchUnlessZero(&S::ShowContents), "1", "1"},
     {kSearch, "ListCount", &S::ListCount, "20", "20"},
     {kSearch, "TargetFolderCount", &S::SearchTargetFolderCount, "0", "0"},
 };
 const KeyDef kResultKeys[] = {
-    {kResult, "SwitchIME", &S::SwitchIME, "0", "0"},
-    {kResult, "SearchOnChangeSettings", &S::SearchOnChangeSettings, "0", "0"},
-    {kResult, "RenameToFolderName", &S::RenameToFolderName, "1", "1"},
-    {kResult, "CloseOnMailView", &S::CloseOnMailView, "0", "0"},
-    {kResult, "ConfirmCommandLine", &S::ConfirmCommandLine, "0", "0"},
+    {kResult, "SwitchIME", Switch(&S::SwitchIME), "0", "0"},
+    {kResult, "SearchOnChangeSettings", Switch(&S::SearchOnChangeSettings), "0", "0"},
+    {kResult, "RenameToFolderName", Switch(&S::RenameToFolderName), "1", "1"},
+    {kResult, "CloseOnMailView", Switch(&S::CloseOnMailView), "0", "0"},
+    {kResult, "ConfirmCommandLine", Switch(&S::ConfirmCommandLine), "0", "0"},
     {kResult, "FontNameResult", &S::FontNameResult, "ＭＳ Ｐゴシック", "ＭＳ Ｐゴシック"},
     {kResult, "FontSizeResult", &S::FontSizeResult, "9", "9"},
-    {kResult, "FontBoldResult", &S::FontBoldResult, "0", "0"},
+    {kResult, "FontBoldResult", Switch(&S::FontBoldResult), "0", "0"},
     {kResult, "FontNameMail", &S::FontNameMail, "ＭＳ ゴシック", "ＭＳ ゴシック"},
     {kResult, "FontSizeMail", &S::FontSizeMail, "9", "9"},
-    {kResult, "FontBoldMail", &S::FontBoldMail, "0", "0"},
-    {kResult, "Color", &S::Color, "1", "1"},
-    {kResult, "HighlightWords", &S::HighlightWords, nullptr, "1"},
-    {kResult, "SaveWindowPos", &S::SaveWindowPos, "0", "0"},
-    {kResult, "SaveWindowSize", &S::SaveWindowSize, "0", "0"},
+    {kResult, "FontBoldMail", Switch(&S::FontBoldMail), "0", "0"},
+    {kResult, "Color", Switch(&S::Color), "1", "1"},
+    {kResult, "HighlightWords", Switch(&S::HighlightWords), nullptr, "1"},
+    {kResult, "SaveWindowPos", Switch(&S::SaveWindowPos), "0", "0"},
+    {kResult, "SaveWindowSize", Switch(&S::SaveWindowSize), "0", "0"},
     {kResult, "WindowLeft", &S::WindowLeft, nullptr, ""},
     {kResult, "WindowTop", &S::WindowTop, nullptr, ""},
     {kResult, "WindowWidth", &S::WindowWidth, nullptr, ""},
@@ -88,7 +134,7 @@ const KeyDef kCommandKeys[] = {
     {kCommand, "namazuOption", &S::namazuOption, "--config=\"namazurc\"", ""},
     {kCommand, "mknmzOption", &S::mknmzOption, "--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"", "-kh -KP"},
     {kCommand, "DateOption", &S::DateOption, kDefaultDateOption, kDefaultDateOption},
-    {kCommand, "Createnamazurc", &S::Createnamazurc, "1", "1"},
+    {kCommand, "Createnamazurc", SwitchUnlessZero(&S::Createnamazurc), "1", "1"},
     {kCommand, "NamazuVersion", &S::NamazuVersion, "2.0", "2.0"},
 };
 
@@ -99,9 +145,39 @@ const struct {
 } kNamazu13Defaults = {"C:\\usr\\local\\namazu\\bin\\mknmz", "C:\\usr\\local\\namazu\\bin\\namazu.exe",
                        "-kh -P -t \".*\\.alm\"", "", kDefaultDateOption13};
 
+using TextField = std::string S::*;
+
+void LoadField(TTVPSettings& s, const Field& field, const std::string& text) {
+  std::visit(
+      [&](const auto& f) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(f)>, TextField>) {
+          s.*f = text;
+        } else {
+          auto value = f.read(text);
+          SettingText::Load(s.*f.field, value, text, f.write(value));
+        }
+      },
+      field);
+}
+
+// What a save writes: a typed value in the form it was stored in, if it has one.
+std::string FieldText(const TTVPSettings& s, const Field& field) {
+  return std::visit(
+      [&](const auto& f) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(f)>, TextField>) {
+          return s.*f;
+        } else {
+          const auto& setting = s.*f.field;
+          const std::optional<std::string>& stored = SettingText::Stored(setting);
+          return stored ? *stored : f.write(*setting);
+        }
+      },
+      field);
+}
+
 template <size_t N>
 void LoadKeys(const IniFile& ini, TTVPSettings& s, const KeyDef (&keys)[N]) {
-  for (const KeyDef& k : keys) s.*k.field = ini.Read(k.section, k.key, k.ifAbsent);
+  for (const KeyDef& k : keys) LoadField(s, k.field, ini.Read(k.section, k.key, k.ifAbsent));
 }
 
 template <size_t N>
@@ -110,7 +186,9 @@ void WriteDefaults(IniFile& ini, const KeyDef (&keys)[N]) {
     if (k.defaultFile) ini.Write(k.section, k.key, k.defaultFile);
 }
 
-void SaveKey(IniFile& ini, const TTVPSettings& s, const KeyDef& k) { ini.Write(k.section, k.key, s.*k.field); }
+void SaveKey(IniFile& ini, const TTVPSettings& s, const KeyDef& k) {
+  ini.Write(k.section, k.key, FieldText(s, k.field));
+}
 
 template <size_t N>
 const KeyDef& Key(const KeyDef (&keys)[N], const char* name) {
@@ -149,6 +227,8 @@ void SaveList(IniFile& ini, const char* section, const std::string& count, const
 }
 
 }  // namespace
+
+TTVPSettings::TTVPSettings() { LoadSettings(IniFile(), *this); }
 
 void WriteDefaultSettings(IniFile& ini) {
   ini.Write(kGeneral, "Version", "0.9.2");

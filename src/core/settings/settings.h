@@ -2,6 +2,7 @@
 // mapping to and from the ini file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,24 +15,75 @@ extern const char kSettingsFileName[];  // "tarvikp.ini"
 // The most entries a numbered list holds; a larger count in the file is read as this.
 extern const int kMaxListEntries;
 
-// Every field is the key's value as stored; the lists hold exactly as many
-// entries as their count fields say.
+// A key's value in its type, read once when the file is loaded. A value
+// stored in a form of the user's own ("2" for a switch, "+12" for a number)
+// is written back in that form by every save until something assigns the
+// value; an assigned value is written as the dialogs write it. Only the
+// settings file's mapping sees the stored text.
+template <typename T>
+class Setting {
+ public:
+  Setting() = default;
+  Setting(T value) : value_(std::move(value)) {}
+  // A text such as "1" would quietly convert to a bool.
+  Setting(const char*) = delete;
+  Setting& operator=(T value) {
+    value_ = std::move(value);
+    stored_.reset();
+    return *this;
+  }
+  Setting& operator=(const char*) = delete;
+
+  operator const T&() const { return value_; }
+  const T& operator*() const { return value_; }
+  const T* operator->() const { return &value_; }
+
+  // True while the file holds the value in a form of its own, which a save
+  // keeps.
+  bool StoredInOwnForm() const { return stored_.has_value(); }
+
+ private:
+  friend struct SettingText;
+  T value_{};
+  std::optional<std::string> stored_;  // the file's text, when not the value's own form
+};
+
+// [Mknmz] ShowWindow and InDosPromptWindow: the index update takes any text
+// but "0" as on, the settings dialog ticks its box only for "1".
+enum class TLooseSwitch { Off, On, Other };
+
+// The record of the file. Text keys hold their value as stored; switches,
+// numbers and choices hold their value read as the key's table says; the
+// lists hold exactly as many entries as their count fields say.
 struct TTVPSettings {
+  // The values of a file without any of the keys.
+  TTVPSettings();
+
   // [General]
   std::string IndexingMenuCaption, SearchMenuCaption;
   // [Mknmz]
-  std::string When, Ask, ShowWindow, InDosPromptWindow, Minimize, CloseOnFinish, IntervalCountMail,
-      NowCountMail, UsePreviousTarget, MknmzTargetFolderCount, LastDate, IndexDir, UseTempDirectory;
+  std::string When;
+  Setting<bool> Ask;  // on unless "0"
+  Setting<TLooseSwitch> ShowWindow, InDosPromptWindow;
+  Setting<bool> Minimize, CloseOnFinish;
+  std::string IntervalCountMail, NowCountMail;
+  Setting<bool> UsePreviousTarget;
+  std::string MknmzTargetFolderCount, LastDate, IndexDir;
+  Setting<bool> UseTempDirectory;
   // [Search]
-  std::string SearchTargetFolderCount, FormulaHistoryCount, Sort, SortDirection, ShowContents, ListCount;
+  std::string SearchTargetFolderCount, FormulaHistoryCount, Sort, SortDirection;
+  Setting<bool> ShowContents;  // on unless "0"
+  std::string ListCount;
   // [Result]
-  std::string SwitchIME, SearchOnChangeSettings, RenameToFolderName, CloseOnMailView, ConfirmCommandLine,
-      FontNameResult, FontSizeResult, FontBoldResult, FontNameMail, FontSizeMail, FontBoldMail, Color,
-      HighlightWords,
-      SaveWindowPos, SaveWindowSize, WindowLeft, WindowTop, WindowWidth, WindowHeight;
+  Setting<bool> SwitchIME, SearchOnChangeSettings, RenameToFolderName, CloseOnMailView, ConfirmCommandLine;
+  std::string FontNameResult, FontSizeResult;
+  Setting<bool> FontBoldResult;
+  std::string FontNameMail, FontSizeMail;
+  Setting<bool> FontBoldMail, Color, HighlightWords, SaveWindowPos, SaveWindowSize;
+  std::string WindowLeft, WindowTop, WindowWidth, WindowHeight;
   // [Command]
-  std::string NamazuVersion, namazuPath, mknmzPath, PerlPath, namazuOption, mknmzOption, DateOption,
-      Createnamazurc;
+  std::string NamazuVersion, namazuPath, mknmzPath, PerlPath, namazuOption, mknmzOption, DateOption;
+  Setting<bool> Createnamazurc;  // on unless "0"
   // Numbered lists.
   std::vector<std::string> SearchFolders;  // [Search] Folder1..n
   std::vector<std::string> History;        // [Search] History1..n

@@ -295,7 +295,7 @@ void TfrmResult::ApplySettings() {
   UpdateMenus();
   SetKeywordHistory(HistoryItems(settings));
   EnableWindow(btnViewCommandLine, FALSE);
-  ShowWindow(btnViewCommandLine, settings.ConfirmCommandLine == "1" ? SW_SHOW : SW_HIDE);
+  ShowWindow(btnViewCommandLine, settings.ConfirmCommandLine ? SW_SHOW : SW_HIDE);
   CommandLine.clear();
   RECT client;
   GetClientRect(Form::Handle(), &client);
@@ -323,7 +323,7 @@ void TfrmResult::UpdateMenus() {
 void TfrmResult::PlaceOver(HWND host) {
   RECT r = WindowRect();
   int width = r.right - r.left, height = r.bottom - r.top;
-  if (settings.SaveWindowSize == "1") {
+  if (settings.SaveWindowSize) {
     width = ToIntDef(settings.WindowWidth, width);
     height = ToIntDef(settings.WindowHeight, height);
     SetWindowPos(Form::Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -333,7 +333,7 @@ void TfrmResult::PlaceOver(HWND host) {
   GetWindowRect(host, &h);
   Point p = CenterOver(Rect{r.left, r.top, r.right, r.bottom}, Rect{h.left, h.top, h.right, h.bottom},
                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), true);
-  if (settings.SaveWindowPos == "1") {
+  if (settings.SaveWindowPos) {
     p.x = ToIntDef(settings.WindowLeft, p.x);
     p.y = ToIntDef(settings.WindowTop, p.y);
   }
@@ -491,12 +491,12 @@ bool TfrmResult::FormCloseQuery() {
   KillTimer(Form::Handle(), kTmr);
   timerOn_ = false;
   RECT r = WindowRect();
-  settings.SaveWindowPos = savePosition ? "1" : "0";
+  settings.SaveWindowPos = savePosition;
   if (savePosition) {
     settings.WindowLeft = std::to_string(r.left);
     settings.WindowTop = std::to_string(r.top);
   }
-  settings.SaveWindowSize = saveSize ? "1" : "0";
+  settings.SaveWindowSize = saveSize;
   if (saveSize) {
     settings.WindowWidth = std::to_string(r.right - r.left);
     settings.WindowHeight = std::to_string(r.bottom - r.top);
@@ -559,7 +559,7 @@ void TfrmResult::OnEnter() {
 }
 
 void TfrmResult::cboKeywordEnter() {
-  if (settings.SwitchIME != "1") return;
+  if (!settings.SwitchIME) return;
   HWND edit = GetWindow(cboKeyword, GW_CHILD);
   if (HIMC context = ImmGetContext(edit)) {
     ImmSetOpenStatus(context, TRUE);
@@ -604,7 +604,7 @@ void TfrmResult::btnViewCommandLineClick() {
 
 void TfrmResult::SearchAfterMenuChange() {
   UpdateMenus();
-  if (settings.SearchOnChangeSettings == "1" && IsWindowEnabled(btnSearch))
+  if (settings.SearchOnChangeSettings && IsWindowEnabled(btnSearch))
     SearchAndReport(*this, WindowText(cboKeyword));
 }
 
@@ -622,7 +622,7 @@ void TfrmResult::mnuSortDirectionClick(bool ascend) {
 
 void TfrmResult::mnuContentsClick(bool off) {
   contentsOff = off;
-  settings.ShowContents = off ? "0" : "1";
+  settings.ShowContents = !off;
   SearchAfterMenuChange();
 }
 
@@ -634,13 +634,13 @@ void TfrmResult::mnuListCountClick(TListCountItem item) {
 
 void TfrmResult::mnuSettingColorClick() {
   noColour = !noColour;
-  settings.Color = noColour ? "0" : "1";
+  settings.Color = !noColour;
   UpdateMenus();
 }
 
 void TfrmResult::mnuSettingHighlightClick() {
   highlightWords = !highlightWords;
-  settings.HighlightWords = highlightWords ? "1" : "0";
+  settings.HighlightWords = highlightWords;
   UpdateMenus();
 }
 
@@ -657,18 +657,18 @@ void TfrmResult::mnuSettingSaveSizeClick() {
 void TfrmResult::mnuSettingFontClick(bool mailView) {
   std::string& name = mailView ? settings.FontNameMail : settings.FontNameResult;
   std::string& size = mailView ? settings.FontSizeMail : settings.FontSizeResult;
-  std::string& bold = mailView ? settings.FontBoldMail : settings.FontBoldResult;
+  Setting<bool>& bold = mailView ? settings.FontBoldMail : settings.FontBoldResult;
   int points = ToIntDef(size, INT_MIN);
   if (points == INT_MIN) {
     ShowError(Form::Handle(), "'" + size + "' は有効な整数値ではありません。");
     return;
   }
   std::string chosenName = name;
-  bool chosenBold = bold == "1";
+  bool chosenBold = bold;
   if (!Ui().PickFont(Form::Handle(), chosenName, points, chosenBold)) return;
   name = chosenName;
   size = std::to_string(points);
-  bold = chosenBold ? "1" : "0";
+  bold = chosenBold;
   Ui().MessageBox(Form::Handle(), "フォントの設定は次回ウィンドウを開いたときから有効です。", "Tarvik for Namazu",
                   MB_OK | MB_ICONINFORMATION);
 }
@@ -820,7 +820,7 @@ void TfrmResult::FindNextWord(bool forward) {
 void TfrmResult::OpenMailInHost() {
   if (CurrentMailPath.empty() || !MailIsThere(CurrentHit, CurrentMailPath)) return;
   host::FolderOpenMail(Tag(), MailNameForHost(CurrentMailPath, host::GetMailbox()));
-  if (settings.CloseOnMailView == "1") {
+  if (settings.CloseOnMailView) {
     Close();
   } else if (!timerOn_) {
     SetTimer(Form::Handle(), kTmr, kTmrInterval, nullptr);

@@ -174,7 +174,7 @@ void TfrmSearch::OnCommand(int id, int code, HWND) {
       if (code == CBN_SELCHANGE) cboAliasClick();
       break;
     case kCboKeyword:
-      if (code == CBN_SETFOCUS && settings.SwitchIME == "1") {
+      if (code == CBN_SETFOCUS && settings.SwitchIME) {
         if (HIMC imc = ImmGetContext(cboKeyword)) {
           ImmSetOpenStatus(imc, TRUE);
           ImmReleaseContext(cboKeyword, imc);
