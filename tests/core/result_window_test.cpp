@@ -94,15 +94,14 @@ TEST(ResultMenus, OtherMenusColourAndWindowChecks) {
 
 TEST(ResultWindowState, HistoryInAndOut) {
   TTVPSettings s;
-  s.FormulaHistoryCount = "3";
+  s.FormulaHistoryCount = 3;
   s.History = {"a", "  ", "b", "c"};
   EXPECT_EQ(HistoryItems(s), (std::vector<std::string>{"a", "b"}));
-  s.FormulaHistoryCount = "x";
-  EXPECT_TRUE(HistoryItems(s).empty());
+  EXPECT_TRUE(HistoryItems(Load("[Search]\nFormulaHistoryCount=x\nHistory1=a\n")).empty());
   std::vector<std::string> items = {"1", "2", "3"};
-  EXPECT_EQ(HistoryToStore(items, "2"), (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(HistoryToStore(items, "10"), items);
-  EXPECT_TRUE(HistoryToStore(items, "-4").empty());
+  EXPECT_EQ(HistoryToStore(items, 2), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(HistoryToStore(items, 10), items);
+  EXPECT_TRUE(HistoryToStore(items, -4).empty());
 }
 
 TEST(ResultWindowState, FoldersFontsManualAndCommandLine) {
@@ -112,10 +111,10 @@ TEST(ResultWindowState, FoldersFontsManualAndCommandLine) {
   TTVPSearchInfo request{3, {2, 0, 7}, ""};
   EXPECT_EQ(SearchFolderEntries(request, folders), (std::vector<std::string>{"2:表計算", "0:郵便受け"}));
 
-  TFontChoice f = FontOf("ＭＳ ゴシック", "big", "1");
+  TFontChoice f = FontOf("ＭＳ ゴシック", std::nullopt, true);
   EXPECT_EQ(f.Size, 9);
   EXPECT_TRUE(f.Bold);
-  EXPECT_EQ(FontOf("x", "12", "0").Size, 12);
+  EXPECT_EQ(FontOf("x", 12, false).Size, 12);
 
   EXPECT_EQ(NamazuManualPath("C:\\namazu\\bin\\namazu.exe", false), "C:\\namazu\\share\\namazu\\doc\\ja\\manual.html");
   EXPECT_EQ(NamazuManualPath("C:\\namazu\\bin\\namazu.exe", true), "C:\\namazu\\doc\\ja\\manual.html");

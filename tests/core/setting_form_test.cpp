@@ -40,7 +40,7 @@ TEST(SettingForm, WhenIsComparedInLowerCaseAndStoredInItsOwnSpelling) {
     EXPECT_EQ(f.When, c.shown) << c.stored;
     EXPECT_EQ(ApplySettingFields(f, s), c.counterReset) << c.stored;
     EXPECT_EQ(s.When, c.saved);
-    EXPECT_EQ(s.NowCountMail, c.counterReset ? "0" : "17") << c.stored;
+    EXPECT_EQ(*s.NowCountMail, c.counterReset ? 0 : 17) << c.stored;
   }
 }
 
@@ -54,7 +54,7 @@ TEST(SettingForm, MailIntervalFallsBackTo30AndStaysWithinTheUpDownRange) {
     TSettingFields f = SettingFieldsOf(s);
     EXPECT_EQ(f.NumberOfMail, c.shown) << c.stored;
     ApplySettingFields(f, s);
-    EXPECT_EQ(s.IntervalCountMail, c.saved) << c.stored;
+    EXPECT_EQ(Saved(s, "Mknmz", "IntervalCountMail"), c.saved) << c.stored;
   }
 }
 

@@ -56,7 +56,7 @@ TEST(Settings, AbsentKeysLoadTheirOwnFallbacksNotTheDefaultFilesValues) {
   EXPECT_EQ(s.When, "UserOperation");
   EXPECT_EQ(s.FontNameMail, "ＭＳ ゴシック");
   EXPECT_EQ(s.NamazuVersion, "2.0");
-  EXPECT_EQ(s.WindowLeft, "");
+  EXPECT_FALSE(s.WindowLeft->has_value());
   EXPECT_TRUE(s.History.size() == 10u && s.History[9].empty());
   EXPECT_TRUE(s.SearchFolders.empty());
 
@@ -71,18 +71,21 @@ TEST(Settings, NumberedListsFollowTheirCounts) {
   TTVPSettings s = Load("[Search]\nFormulaHistoryCount=3\nHistory1=foo\nHistory4=ignored\n"
                         "TargetFolderCount=abc\nFolder1=0:x\n[Mknmz]\nTargetFolderCount=-2\n");
   EXPECT_EQ(s.History, (std::vector<std::string>{"foo", "", ""}));
-  EXPECT_EQ(s.SearchTargetFolderCount, "abc");  // the text is kept as stored
+  EXPECT_EQ(s.SearchTargetFolderCount, 0);
+  IniFile saved;
+  SaveSettings(saved, s);
+  EXPECT_EQ(saved.Read("Search", "TargetFolderCount"), "abc");  // the text is kept as stored
   EXPECT_TRUE(s.SearchFolders.empty());
   EXPECT_TRUE(s.MknmzFolders.empty());
 }
 
 TEST(Settings, SaveWritesItsKeysInOrderAndNeverTheCounterOrIndexDir) {
   TTVPSettings s = Load("");
-  s.NowCountMail = "77";
+  s.NowCountMail = 77;
   s.IndexDir = "D:\\idx";
-  s.MknmzTargetFolderCount = "2";
+  s.MknmzTargetFolderCount = 2;
   s.MknmzFolders = {"0:郵便受け", "3:表"};
-  s.FormulaHistoryCount = "2";
+  s.FormulaHistoryCount = 2;
   s.History = {"a", "b"};
   IniFile ini("[Mknmz]\nNowCountMail=5\n[Search]\nHistory3=old\nHistory5=older\n");
   SaveSettings(ini, s);
@@ -109,7 +112,7 @@ TEST(Settings, SaveWritesItsKeysInOrderAndNeverTheCounterOrIndexDir) {
 
 TEST(Settings, SaveWritesListsByTheCountFieldEvenWhenTheListIsShort) {
   TTVPSettings s = Load("");
-  s.SearchTargetFolderCount = "3";
+  s.SearchTargetFolderCount = 3;
   s.SearchFolders = {"1:a"};
   IniFile ini;
   SaveSettings(ini, s);
@@ -273,6 +276,10 @@ TEST(Settings, OddStoredValuesSurviveASaveThatLeavesThemAlone) {
       {"Mknmz", "Ask", "yes"},        {"Mknmz", "ShowWindow", "2"},      {"Mknmz", "InDosPromptWindow", "yes"},
       {"Mknmz", "Minimize", "2"},     {"Search", "ShowContents", ""},    {"Result", "Color", "01"},
       {"Result", "HighlightWords", "  1"}, {"Command", "Createnamazurc", "no"},
+      {"Mknmz", "IntervalCountMail", "abc"}, {"Mknmz", "IntervalCountMail", "  12"},
+      {"Mknmz", "TargetFolderCount", "-3"},  {"Search", "FormulaHistoryCount", "+2"},
+      {"Search", "TargetFolderCount", "x"},  {"Result", "FontSizeMail", "big"},
+      {"Result", "WindowLeft", "+5"},        {"Result", "WindowWidth", "0800"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.stored);

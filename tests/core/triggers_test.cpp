@@ -7,9 +7,8 @@ using namespace tvp;
 namespace {
 TTVPSettings With(const std::string& when, const std::string& now, const std::string& interval) {
   TTVPSettings s;
+  LoadSettings(IniFile("[Mknmz]\nNowCountMail=" + now + "\nIntervalCountMail=" + interval + "\n"), s);
   s.When = when;
-  s.NowCountMail = now;
-  s.IntervalCountMail = interval;
   return s;
 }
 }  // namespace

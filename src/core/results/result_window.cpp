@@ -98,15 +98,15 @@ TResultMenuState MenuStateOf(const TSortMenu& sort, bool contentsOff, TListCount
 }
 
 std::vector<std::string> HistoryItems(const TTVPSettings& s) {
-  int n = ToIntDef(s.FormulaHistoryCount, -1);
+  int n = s.FormulaHistoryCount;
   std::vector<std::string> items;
   for (int i = 0; i < n && i < static_cast<int>(s.History.size()); ++i)
     if (!Trim(s.History[i]).empty()) items.push_back(s.History[i]);
   return items;
 }
 
-std::vector<std::string> HistoryToStore(const std::vector<std::string>& items, const std::string& historyCount) {
-  size_t n = static_cast<size_t>(std::max(0, ToIntDef(historyCount, 0)));
+std::vector<std::string> HistoryToStore(const std::vector<std::string>& items, int historyCount) {
+  size_t n = static_cast<size_t>(std::max(0, historyCount));
   return std::vector<std::string>(items.begin(), items.begin() + std::min(n, items.size()));
 }
 
@@ -119,10 +119,10 @@ std::vector<std::string> SearchFolderEntries(const TTVPSearchInfo& request, cons
   return entries;
 }
 
-TFontChoice FontOf(const std::string& name, const std::string& size, bool bold) {
+TFontChoice FontOf(const std::string& name, const std::optional<int>& size, bool bold) {
   TFontChoice f;
   f.Name = name;
-  f.Size = ToIntDef(size, 9);
+  f.Size = size.value_or(9);
   f.Bold = bold;
   return f;
 }

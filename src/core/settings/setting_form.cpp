@@ -62,7 +62,7 @@ const struct LooseCheckBoxKey {
 TSettingFields SettingFieldsOf(const TTVPSettings& s) {
   TSettingFields f;
   f.When = TimingOf(s.When);
-  f.NumberOfMail = std::clamp(ToIntDef(s.IntervalCountMail, kMailIntervalFallback), kMailIntervalMin, kMailIntervalMax);
+  f.NumberOfMail = std::clamp(s.IntervalCountMail->value_or(kMailIntervalFallback), kMailIntervalMin, kMailIntervalMax);
   for (const CheckBoxKey& c : kCheckBoxKeys) f.*c.box = s.*c.key != c.onWhenOff;
   for (const LooseCheckBoxKey& c : kLooseCheckBoxKeys) f.*c.box = s.*c.key == TLooseSwitch::On;
   f.NamazuOption = s.namazuOption;
@@ -80,8 +80,8 @@ bool ApplySettingFields(const TSettingFields& f, TTVPSettings& s) {
   std::string when = WhenText(f.When);
   bool whenChanged = when != s.When;
   s.When = when;
-  if (whenChanged) s.NowCountMail = "0";
-  s.IntervalCountMail = std::to_string(std::clamp(f.NumberOfMail, kMailIntervalMin, kMailIntervalMax));
+  if (whenChanged) s.NowCountMail = 0;
+  s.IntervalCountMail = std::clamp(f.NumberOfMail, kMailIntervalMin, kMailIntervalMax);
   for (const CheckBoxKey& c : kCheckBoxKeys) s.*c.key = f.*c.box != c.onWhenOff;
   for (const LooseCheckBoxKey& c : kLooseCheckBoxKeys) s.*c.key = f.*c.box ? TLooseSwitch::On : TLooseSwitch::Off;
   s.mknmzOption = Trim(f.MknmzOption);

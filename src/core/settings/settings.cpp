@@ -66,7 +66,21 @@ constexpr Typed<TLooseSwitch> LooseSwitch(Setting<TLooseSwitch> S::*field) {
   return {field, LooseSwitchOf, LooseSwitchText};
 }
 
-using Field = std::variant<std::string S::*, Typed<bool>, Typed<TLooseSwitch>>;
+std::optional<int> NumberOf(const std::string& text) { return ToInt(text); }
+std::string NumberText(const std::optional<int>& number) { return number ? std::to_string(*number) : ""; }
+int CounterOf(const std::string& text) { return ToIntDef(text, 0); }
+int CountOf(const std::string& text) { return std::max(ToIntDef(text, 0), 0); }
+std::string IntText(const int& number) { return std::to_string(number); }
+
+// Numbers: none when not a number (each use has its own fallback), the mail
+// counter (0 when not a number) and the lists' counts (also 0 below 0).
+constexpr Typed<std::optional<int>> Number(Setting<std::optional<int>> S::*field) {
+  return {field, NumberOf, NumberText};
+}
+constexpr Typed<int> Counter(Setting<int> S::*field) { return {field, CounterOf, IntText}; }
+constexpr Typed<int> Count(Setting<int> S::*field) { return {field, CountOf, IntText}; }
+
+using Field = std::variant<std::string S::*, Typed<bool>, Typed<TLooseSwitch>, Typed<std::optional<int>>, Typed<int>>;
 
 // One scalar key: where it lives, its field and type, its value in the
 // default file (nullptr: not written there) and its value when absent.
@@ -90,21 +104,21 @@ const KeyDef kMknmzKeys[] = {
     {kMknmz, "InDosPromptWindow", LooseSwitch(&S::InDosPromptWindow), "0", "0"},
     {kMknmz, "Minimize", Switch(&S::Minimize), "0", "0"},
     {kMknmz, "CloseOnFinish", Switch(&S::CloseOnFinish), "0", "0"},
-    {kMknmz, "IntervalCountMail", &S::IntervalCountMail, "50", "50"},
-    {kMknmz, "NowCountMail", &S::NowCountMail, "0", "0"},
+    {kMknmz, "IntervalCountMail", Number(&S::IntervalCountMail), "50", "50"},
+    {kMknmz, "NowCountMail", Counter(&S::NowCountMail), "0", "0"},
     {kMknmz, "UsePreviousTarget", Switch(&S::UsePreviousTarget), "1", "0"},
-    {kMknmz, "TargetFolderCount", &S::MknmzTargetFolderCount, "0", "0"},
+    {kMknmz, "TargetFolderCount", Count(&S::MknmzTargetFolderCount), "0", "0"},
     {kMknmz, "UseTempDirectory", Switch(&S::UseTempDirectory), "0", "0"},
     {kMknmz, "LastDate", &S::LastDate, nullptr, "???"},
     {kMknmz, "IndexDir", &S::IndexDir, nullptr, ""},
 };
 const KeyDef kSearchKeys[] = {
-    {kSearch, "FormulaHistoryCount", &S::FormulaHistoryCount, "10", "10"},
+    {kSearch, "FormulaHistoryCount", Count(&S::FormulaHistoryCount), "10", "10"},
     {kSearch, "Sort", &S::Sort, "None", "None"},
     {kSearch, "SortDirection", &S::SortDirection, "Descend", "Descend"},
     {kSearch, "ShowContents", SwitchUnlessZero(&S::ShowContents), "1", "1"},
     {kSearch, "ListCount", &S::ListCount, "20", "20"},
-    {kSearch, "TargetFolderCount", &S::SearchTargetFolderCount, "0", "0"},
+    {kSearch, "TargetFolderCount", Count(&S::SearchTargetFolderCount), "0", "0"},
 };
 const KeyDef kResultKeys[] = {
     {kResult, "SwitchIME", Switch(&S::SwitchIME), "0", "0"},
@@ -113,19 +127,19 @@ const KeyDef kResultKeys[] = {
     {kResult, "CloseOnMailView", Switch(&S::CloseOnMailView), "0", "0"},
     {kResult, "ConfirmCommandLine", Switch(&S::ConfirmCommandLine), "0", "0"},
     {kResult, "FontNameResult", &S::FontNameResult, "ＭＳ Ｐゴシック", "ＭＳ Ｐゴシック"},
-    {kResult, "FontSizeResult", &S::FontSizeResult, "9", "9"},
+    {kResult, "FontSizeResult", Number(&S::FontSizeResult), "9", "9"},
     {kResult, "FontBoldResult", Switch(&S::FontBoldResult), "0", "0"},
     {kResult, "FontNameMail", &S::FontNameMail, "ＭＳ ゴシック", "ＭＳ ゴシック"},
-    {kResult, "FontSizeMail", &S::FontSizeMail, "9", "9"},
+    {kResult, "FontSizeMail", Number(&S::FontSizeMail), "9", "9"},
     {kResult, "FontBoldMail", Switch(&S::FontBoldMail), "0", "0"},
     {kResult, "Color", Switch(&S::Color), "1", "1"},
     {kResult, "HighlightWords", Switch(&S::HighlightWords), nullptr, "1"},
     {kResult, "SaveWindowPos", Switch(&S::SaveWindowPos), "0", "0"},
     {kResult, "SaveWindowSize", Switch(&S::SaveWindowSize), "0", "0"},
-    {kResult, "WindowLeft", &S::WindowLeft, nullptr, ""},
-    {kResult, "WindowTop", &S::WindowTop, nullptr, ""},
-    {kResult, "WindowWidth", &S::WindowWidth, nullptr, ""},
-    {kResult, "WindowHeight", &S::WindowHeight, nullptr, ""},
+    {kResult, "WindowLeft", Number(&S::WindowLeft), nullptr, ""},
+    {kResult, "WindowTop", Number(&S::WindowTop), nullptr, ""},
+    {kResult, "WindowWidth", Number(&S::WindowWidth), nullptr, ""},
+    {kResult, "WindowHeight", Number(&S::WindowHeight), nullptr, ""},
 };
 const KeyDef kCommandKeys[] = {
     {kCommand, "namazuPath", &S::namazuPath, "C:\\namazu\\bin\\namazu.exe", "C:\\namazu\\bin\\namazu.exe"},
@@ -197,9 +211,9 @@ const KeyDef& Key(const KeyDef (&keys)[N], const char* name) {
   throw std::logic_error(std::string("unknown settings key ") + name);
 }
 
-// A count read from the file is bounded: far above any real list, far below
-// what would exhaust the memory or freeze the host.
-int ListCount(const std::string& count) { return std::min(std::max(ToIntDef(count, 0), 0), kMaxListEntries); }
+// A count is bounded: far above any real list, far below what would exhaust
+// the memory or freeze the host.
+int ListCount(int count) { return std::clamp(count, 0, kMaxListEntries); }
 
 std::vector<std::string> ListKeys(const char* prefix, int n) {
   std::vector<std::string> keys;
@@ -208,14 +222,13 @@ std::vector<std::string> ListKeys(const char* prefix, int n) {
   return keys;
 }
 
-void LoadList(const IniFile& ini, const char* section, std::string& count, const char* prefix,
+void LoadList(const IniFile& ini, const char* section, Setting<int>& count, const char* prefix,
               std::vector<std::string>& list) {
-  int n = ListCount(count);
-  if (ToIntDef(count, 0) > kMaxListEntries) count = std::to_string(n);  // the list holds as many as it says
-  list = ini.ReadMany(section, ListKeys(prefix, n));
+  if (count > kMaxListEntries) count = kMaxListEntries;  // the list holds as many as it says
+  list = ini.ReadMany(section, ListKeys(prefix, count));
 }
 
-void SaveList(IniFile& ini, const char* section, const std::string& count, const char* prefix,
+void SaveList(IniFile& ini, const char* section, int count, const char* prefix,
               const std::vector<std::string>& list) {
   int n = ListCount(count);
   std::vector<std::string> keys = ListKeys(prefix, n);

@@ -54,7 +54,8 @@ enum class TLooseSwitch { Off, On, Other };
 
 // The record of the file. Text keys hold their value as stored; switches,
 // numbers and choices hold their value read as the key's table says; the
-// lists hold exactly as many entries as their count fields say.
+// lists hold exactly as many entries as their count fields say (counts are
+// 0 for text that is no number or below 0).
 struct TTVPSettings {
   // The values of a file without any of the keys.
   TTVPSettings();
@@ -66,21 +67,26 @@ struct TTVPSettings {
   Setting<bool> Ask;  // on unless "0"
   Setting<TLooseSwitch> ShowWindow, InDosPromptWindow;
   Setting<bool> Minimize, CloseOnFinish;
-  std::string IntervalCountMail, NowCountMail;
+  Setting<std::optional<int>> IntervalCountMail;  // none when not a number
+  Setting<int> NowCountMail;                      // 0 when not a number
   Setting<bool> UsePreviousTarget;
-  std::string MknmzTargetFolderCount, LastDate, IndexDir;
+  Setting<int> MknmzTargetFolderCount;
+  std::string LastDate, IndexDir;
   Setting<bool> UseTempDirectory;
   // [Search]
-  std::string SearchTargetFolderCount, FormulaHistoryCount, Sort, SortDirection;
+  Setting<int> SearchTargetFolderCount, FormulaHistoryCount;
+  std::string Sort, SortDirection;
   Setting<bool> ShowContents;  // on unless "0"
   std::string ListCount;
   // [Result]
   Setting<bool> SwitchIME, SearchOnChangeSettings, RenameToFolderName, CloseOnMailView, ConfirmCommandLine;
-  std::string FontNameResult, FontSizeResult;
+  std::string FontNameResult;
+  Setting<std::optional<int>> FontSizeResult;
   Setting<bool> FontBoldResult;
-  std::string FontNameMail, FontSizeMail;
+  std::string FontNameMail;
+  Setting<std::optional<int>> FontSizeMail;
   Setting<bool> FontBoldMail, Color, HighlightWords, SaveWindowPos, SaveWindowSize;
-  std::string WindowLeft, WindowTop, WindowWidth, WindowHeight;
+  Setting<std::optional<int>> WindowLeft, WindowTop, WindowWidth, WindowHeight;
   // [Command]
   std::string NamazuVersion, namazuPath, mknmzPath, PerlPath, namazuOption, mknmzOption, DateOption;
   Setting<bool> Createnamazurc;  // on unless "0"

@@ -10,7 +10,7 @@ const char kWhenCleanUp[] = "CleanUp";
 const char kBindingFailedCaption[] = "プラグインエラー";
 
 bool IsIndexUpdateDue(const TTVPSettings& settings, const std::string& when) {
-  return settings.When == when && ToIntDef(settings.NowCountMail, 0) >= ToIntDef(settings.IntervalCountMail, 0);
+  return settings.When == when && settings.NowCountMail >= settings.IntervalCountMail->value_or(0);
 }
 
 std::string AccountDirOfMail(const std::string& mailPath) {

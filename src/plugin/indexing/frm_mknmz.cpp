@@ -136,7 +136,7 @@ void TfrmMknmz::lstFolderClickCheck(int item) {
 
 void TfrmMknmz::StoreTargets() {
   settings.MknmzFolders = StoredTargets(folders, lstFolder.Ticks());
-  settings.MknmzTargetFolderCount = std::to_string(settings.MknmzFolders.size());
+  settings.MknmzTargetFolderCount = static_cast<int>(settings.MknmzFolders.size());
 }
 
 void TfrmMknmz::CloseOutputWindow() {
@@ -173,7 +173,7 @@ void TfrmMknmz::btnUpdateIndexClick() {
     for (size_t n = 0; n < targets.size(); ++n) IndexFolder(folders[targets[n]], n + 1, targets.size(), workDir);
   }
 
-  settings.NowCountMail = "0";
+  settings.NowCountMail = 0;
   // A counter that cannot be written is reported; the run still gets its
   // date, its status and CloseOnFinish.
   try {

@@ -324,8 +324,8 @@ void TfrmResult::PlaceOver(HWND host) {
   RECT r = WindowRect();
   int width = r.right - r.left, height = r.bottom - r.top;
   if (settings.SaveWindowSize) {
-    width = ToIntDef(settings.WindowWidth, width);
-    height = ToIntDef(settings.WindowHeight, height);
+    width = settings.WindowWidth->value_or(width);
+    height = settings.WindowHeight->value_or(height);
     SetWindowPos(Form::Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     r = WindowRect();  // the minimum size holds
   }
@@ -334,8 +334,8 @@ void TfrmResult::PlaceOver(HWND host) {
   Point p = CenterOver(Rect{r.left, r.top, r.right, r.bottom}, Rect{h.left, h.top, h.right, h.bottom},
                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), true);
   if (settings.SaveWindowPos) {
-    p.x = ToIntDef(settings.WindowLeft, p.x);
-    p.y = ToIntDef(settings.WindowTop, p.y);
+    p.x = settings.WindowLeft->value_or(p.x);
+    p.y = settings.WindowTop->value_or(p.y);
   }
   MoveTo(p.x, p.y);
 }
@@ -435,7 +435,7 @@ void TfrmResult::ProcessMessages() { tvp::ProcessMessages(); }
 
 void TfrmResult::CMShowingChanged() {
   if (saveSize) {
-    int width = ToIntDef(settings.WindowWidth, -1), height = ToIntDef(settings.WindowHeight, -1);
+    int width = settings.WindowWidth->value_or(-1), height = settings.WindowHeight->value_or(-1);
     if (width > 0 && height > 0)
       SetWindowPos(Form::Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -493,13 +493,13 @@ bool TfrmResult::FormCloseQuery() {
   RECT r = WindowRect();
   settings.SaveWindowPos = savePosition;
   if (savePosition) {
-    settings.WindowLeft = std::to_string(r.left);
-    settings.WindowTop = std::to_string(r.top);
+    settings.WindowLeft = r.left;
+    settings.WindowTop = r.top;
   }
   settings.SaveWindowSize = saveSize;
   if (saveSize) {
-    settings.WindowWidth = std::to_string(r.right - r.left);
-    settings.WindowHeight = std::to_string(r.bottom - r.top);
+    settings.WindowWidth = r.right - r.left;
+    settings.WindowHeight = r.bottom - r.top;
   }
   settings.History = HistoryToStore(KeywordHistory(), settings.FormulaHistoryCount);
   // Closing is never refused; a settings file that cannot be written is reported.
@@ -570,7 +570,7 @@ void TfrmResult::cboKeywordEnter() {
 void TfrmResult::btnSearchClick() {
   if (!IsWindowEnabled(btnSearch)) return;
   settings.SearchFolders = SearchFolderEntries(request, folders);
-  settings.SearchTargetFolderCount = std::to_string(settings.SearchFolders.size());
+  settings.SearchTargetFolderCount = static_cast<int>(settings.SearchFolders.size());
   SearchAndReport(*this, Trim(WindowText(cboKeyword)));
 }
 
@@ -656,18 +656,19 @@ void TfrmResult::mnuSettingSaveSizeClick() {
 
 void TfrmResult::mnuSettingFontClick(bool mailView) {
   std::string& name = mailView ? settings.FontNameMail : settings.FontNameResult;
-  std::string& size = mailView ? settings.FontSizeMail : settings.FontSizeResult;
+  Setting<std::optional<int>>& size = mailView ? settings.FontSizeMail : settings.FontSizeResult;
   Setting<bool>& bold = mailView ? settings.FontBoldMail : settings.FontBoldResult;
-  int points = ToIntDef(size, INT_MIN);
-  if (points == INT_MIN) {
-    ShowError(Form::Handle(), "'" + size + "' は有効な整数値ではありません。");
+  if (!size->has_value()) {
+    ShowError(Form::Handle(), std::string("[Result] ") + (mailView ? "FontSizeMail" : "FontSizeResult") +
+                                  " の値は有効な整数値ではありません。");
     return;
   }
+  int points = **size;
   std::string chosenName = name;
   bool chosenBold = bold;
   if (!Ui().PickFont(Form::Handle(), chosenName, points, chosenBold)) return;
   name = chosenName;
-  size = std::to_string(points);
+  size = points;
   bold = chosenBold;
   Ui().MessageBox(Form::Handle(), "フォントの設定は次回ウィンドウを開いたときから有効です。", "Tarvik for Namazu",
                   MB_OK | MB_ICONINFORMATION);

@@ -325,7 +325,7 @@ void TfrmSearch::btnSearchClick() {
   for (int i = 0; i < request.FolderCount && i < static_cast<int>(request.FolderIndexes.size()); ++i)
     entries.push_back(StoredFolderEntry(folders, request.FolderIndexes[i]));
   settings.SearchFolders = entries;
-  settings.SearchTargetFolderCount = std::to_string(entries.size());
+  settings.SearchTargetFolderCount = static_cast<int>(entries.size());
   int selected = static_cast<int>(SendMessageA(cboAlias, CB_GETCURSEL, 0, 0));
   aliases.SelectedIndex = selected;
   aliases.SelectedName = selected >= 0 ? WindowText(cboAlias) : std::string();
