@@ -16,11 +16,8 @@ TTVPSettings Load(const std::string& text) {
 }
 
 TTVPSettings SortSettings(const std::string& sort, const std::string& direction, const std::string& version) {
-  TTVPSettings s;
-  s.Sort = sort;
-  s.SortDirection = direction;
-  s.NamazuVersion = version;
-  return s;
+  return Load("[Search]\nSort=" + sort + "\nSortDirection=" + direction + "\n[Command]\nNamazuVersion=" + version +
+              "\n");
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ TEST(ResultMenus, ListCountRanges) {
                {"35", TListCountItem::Fifty},  {"50", TListCountItem::Fifty},   {"51", TListCountItem::Hundred},
                {"100", TListCountItem::Hundred}, {"0", TListCountItem::Twenty}, {"150", TListCountItem::Twenty},
                {"abc", TListCountItem::Twenty}, {"ALL", TListCountItem::All},    {"all", TListCountItem::All}};
-  for (const Case& c : cases) EXPECT_EQ(ListCountItemOf(c.text), c.item) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Load(std::string("[Search]\nListCount=") + c.text).ListCount, c.item) << c.text;
 }
 
 TEST(ResultMenus, ChoosingSortItemsEnablesAndClearsTheDirection) {
@@ -75,9 +72,17 @@ TEST(ResultMenus, ChoosingSortItemsEnablesAndClearsTheDirection) {
   m = ChooseSortItem(m, TSortItem::Score, true);
   EXPECT_TRUE(m.DirectionEnabled);
   EXPECT_FALSE(m.Ascend || m.Descend);
-  EXPECT_EQ(SortValue(TSortItem::FileName), "URI");
-  EXPECT_EQ(SortValue(TSortItem::Score), "None");
-  EXPECT_EQ(ListCountValue(TListCountItem::All), "All");
+  // What the menus write.
+  TTVPSettings s;
+  s.Sort = TSortItem::FileName;
+  s.ListCount = TListCountItem::All;
+  IniFile ini;
+  SaveSettings(ini, s);
+  EXPECT_EQ(ini.Read("Search", "Sort"), "URI");
+  EXPECT_EQ(ini.Read("Search", "ListCount"), "All");
+  s.Sort = TSortItem::Score;
+  SaveSettings(ini, s);
+  EXPECT_EQ(ini.Read("Search", "Sort"), "None");
 }
 
 TEST(ResultMenus, OtherMenusColourAndWindowChecks) {

@@ -172,7 +172,7 @@ TEST(Settings, GarbageFileLoadsAndKeepsItsLinesWhenSaved) {
   TTVPSettings s;
   LoadSettings(fs, kPath, s);
   EXPECT_TRUE(s.History.empty());  // count not a number -> 0
-  EXPECT_EQ(s.Sort, "None");       // the duplicate section is not read
+  EXPECT_EQ(s.Sort, TSortItem::Score);  // the duplicate section is not read
   SaveSettings(fs, kPath, s);
   std::string after = fs.Contents(kPath);
   EXPECT_EQ(after.compare(0, 16, garbage, 0, 16), 0);
@@ -280,6 +280,9 @@ TEST(Settings, OddStoredValuesSurviveASaveThatLeavesThemAlone) {
       {"Mknmz", "TargetFolderCount", "-3"},  {"Search", "FormulaHistoryCount", "+2"},
       {"Search", "TargetFolderCount", "x"},  {"Result", "FontSizeMail", "big"},
       {"Result", "WindowLeft", "+5"},        {"Result", "WindowWidth", "0800"},
+      {"Search", "Sort", "later"},           {"Search", "Sort", "nonsense"},
+      {"Search", "SortDirection", "ASCEND"}, {"Search", "ListCount", "35"},
+      {"Search", "ListCount", "all"},        {"Search", "ListCount", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.stored);

@@ -8,43 +8,28 @@ namespace tvp {
 
 const char kCommandLineCopiedMessage[] = "コマンドラインは、クリップボードにコピーされています。";
 
-TListCountItem ListCountItemOf(const std::string& listCount) {
-  int n = ToIntDef(listCount, -1);
-  if (n >= 1 && n <= 20) return TListCountItem::Twenty;
-  if (n >= 21 && n <= 50) return TListCountItem::Fifty;
-  if (n >= 51 && n <= 100) return TListCountItem::Hundred;
-  return LowerAscii(listCount) == "all" ? TListCountItem::All : TListCountItem::Twenty;
-}
-
 TResultMenus InitialMenus(const TTVPSettings& s) {
   bool namazu13 = IsNamazu13(s.NamazuVersion);
   TResultMenus m;
   TSortMenu& sort = m.SortMenu;
   sort.DirectionEnabled = false;
-  std::string order = LowerAscii(s.Sort);
-  if (order == "later") {
-    sort.Sort = TSortItem::Later;
-  } else if (order == "earlier") {
-    sort.Sort = TSortItem::Earlier;
-  } else if (namazu13) {
+  bool byDate = s.Sort == TSortItem::Later || s.Sort == TSortItem::Earlier;
+  if (!byDate && namazu13) {
     sort.Sort = TSortItem::Score;
     sort.Ascend = sort.Descend = false;
   } else {
-    if (order == "subject") sort.Sort = TSortItem::Subject;
-    else if (order == "from") sort.Sort = TSortItem::From;
-    else if (order == "to") sort.Sort = TSortItem::To;
-    else if (order == "uri") sort.Sort = TSortItem::FileName;
-    sort.DirectionEnabled = true;
+    sort.Sort = s.Sort;
+    sort.DirectionEnabled = !byDate;
   }
   if (namazu13) {
     sort.FieldsEnabled = false;
     sort.DirectionEnabled = false;
   } else {
-    sort.Ascend = LowerAscii(s.SortDirection) == "ascend";
+    sort.Ascend = s.SortDirection == TSortDirection::Ascend;
     sort.Descend = !sort.Ascend;
   }
   m.ContentsOff = !s.ShowContents;
-  m.ListCount = ListCountItemOf(s.ListCount);
+  m.ListCount = s.ListCount;
   m.NoColour = !s.Color;
   m.HighlightWords = s.HighlightWords;
   m.SavePosition = s.SaveWindowPos;
@@ -64,28 +49,6 @@ TSortMenu ChooseDirection(TSortMenu menu, bool ascend) {
   menu.Descend = !ascend;
   menu.DirectionEnabled = true;
   return menu;
-}
-
-std::string SortValue(TSortItem item) {
-  switch (item) {
-    case TSortItem::Earlier: return "Earlier";
-    case TSortItem::Later: return "Later";
-    case TSortItem::Score: return "None";
-    case TSortItem::Subject: return "Subject";
-    case TSortItem::From: return "From";
-    case TSortItem::To: return "To";
-    case TSortItem::FileName: return "URI";
-  }
-  return "None";
-}
-
-std::string ListCountValue(TListCountItem item) {
-  switch (item) {
-    case TListCountItem::Fifty: return "50";
-    case TListCountItem::Hundred: return "100";
-    case TListCountItem::All: return "All";
-    default: return "20";
-  }
 }
 
 TResultMenuState MenuStateOf(const TSortMenu& sort, bool contentsOff, TListCountItem count) {

@@ -34,17 +34,9 @@ struct TResultMenus {
 };
 TResultMenus InitialMenus(const TTVPSettings& settings);
 
-// [Search] ListCount as a count item: 1-20, 21-50, 51-100, "all" (any
-// case), otherwise 20.
-TListCountItem ListCountItemOf(const std::string& listCount);
-
 // The sort menu after the user chose a sort item or a direction.
 TSortMenu ChooseSortItem(TSortMenu menu, TSortItem item, bool namazu13);
 TSortMenu ChooseDirection(TSortMenu menu, bool ascend);
-
-// The setting values the menu items stand for.
-std::string SortValue(TSortItem item);            // "Earlier" ... "URI"
-std::string ListCountValue(TListCountItem item);  // "20", "50", "100", "All"
 
 // The menus as RunSearch reads them.
 TResultMenuState MenuStateOf(const TSortMenu& sort, bool contentsOff, TListCountItem count);

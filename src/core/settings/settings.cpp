@@ -80,7 +80,66 @@ constexpr Typed<std::optional<int>> Number(Setting<std::optional<int>> S::*field
 constexpr Typed<int> Counter(Setting<int> S::*field) { return {field, CounterOf, IntText}; }
 constexpr Typed<int> Count(Setting<int> S::*field) { return {field, CountOf, IntText}; }
 
-using Field = std::variant<std::string S::*, Typed<bool>, Typed<TLooseSwitch>, Typed<std::optional<int>>, Typed<int>>;
+// A choice stored by name, matched without regard to case.
+template <typename E>
+struct ChoiceName {
+  E value;
+  const char* name;
+};
+
+template <typename E, size_t N>
+E ChoiceOf(const ChoiceName<E> (&names)[N], const std::string& text, E otherwise) {
+  for (const ChoiceName<E>& n : names)
+    if (EqualsNoCase(text, n.name)) return n.value;
+  return otherwise;
+}
+
+template <typename E, size_t N>
+std::string ChoiceText(const ChoiceName<E> (&names)[N], E value) {
+  for (const ChoiceName<E>& n : names)
+    if (n.value == value) return n.name;
+  return names[0].name;
+}
+
+const ChoiceName<TSortItem> kSortNames[] = {
+    {TSortItem::Score, "None"}, {TSortItem::Earlier, "Earlier"}, {TSortItem::Later, "Later"},
+    {TSortItem::Subject, "Subject"}, {TSortItem::From, "From"}, {TSortItem::To, "To"}, {TSortItem::FileName, "URI"}};
+TSortItem SortOf(const std::string& text) { return ChoiceOf(kSortNames, text, TSortItem::Score); }
+std::string SortText(const TSortItem& sort) { return ChoiceText(kSortNames, sort); }
+
+const ChoiceName<TSortDirection> kDirectionNames[] = {{TSortDirection::Descend, "Descend"},
+                                                      {TSortDirection::Ascend, "Ascend"}};
+TSortDirection DirectionOf(const std::string& text) { return ChoiceOf(kDirectionNames, text, TSortDirection::Descend); }
+std::string DirectionText(const TSortDirection& direction) { return ChoiceText(kDirectionNames, direction); }
+
+// Any count up to 100 reads as the smallest item that holds it; "all" in any case as All.
+TListCountItem ListCountOf(const std::string& text) {
+  int n = ToIntDef(text, -1);
+  if (n >= 1 && n <= 20) return TListCountItem::Twenty;
+  if (n >= 21 && n <= 50) return TListCountItem::Fifty;
+  if (n >= 51 && n <= 100) return TListCountItem::Hundred;
+  return EqualsNoCase(text, "all") ? TListCountItem::All : TListCountItem::Twenty;
+}
+std::string ListCountText(const TListCountItem& count) {
+  switch (count) {
+    case TListCountItem::Fifty: return "50";
+    case TListCountItem::Hundred: return "100";
+    case TListCountItem::All: return "All";
+    default: return "20";
+  }
+}
+
+// Choices: the result window's sort and count menus.
+constexpr Typed<TSortItem> Choice(Setting<TSortItem> S::*field) { return {field, SortOf, SortText}; }
+constexpr Typed<TSortDirection> Choice(Setting<TSortDirection> S::*field) {
+  return {field, DirectionOf, DirectionText};
+}
+constexpr Typed<TListCountItem> Choice(Setting<TListCountItem> S::*field) {
+  return {field, ListCountOf, ListCountText};
+}
+
+using Field = std::variant<std::string S::*, Typed<bool>, Typed<TLooseSwitch>, Typed<std::optional<int>>, Typed<int>,
+                           Typed<TSortItem>, Typed<TSortDirection>, Typed<TListCountItem>>;
 
 // One scalar key: where it lives, its field and type, its value in the
 // default file (nullptr: not written there) and its value when absent.
@@ -114,10 +173,10 @@ const KeyDef kMknmzKeys[] = {
 };
 const KeyDef kSearchKeys[] = {
     {kSearch, "FormulaHistoryCount", Count(&S::FormulaHistoryCount), "10", "10"},
-    {kSearch, "Sort", &S::Sort, "None", "None"},
-    {kSearch, "SortDirection", &S::SortDirection, "Descend", "Descend"},
+    {kSearch, "Sort", Choice(&S::Sort), "None", "None"},
+    {kSearch, "SortDirection", Choice(&S::SortDirection), "Descend", "Descend"},
     {kSearch, "ShowContents", SwitchUnlessZero(&S::ShowContents), "1", "1"},
-    {kSearch, "ListCount", &S::ListCount, "20", "20"},
+    {kSearch, "ListCount", Choice(&S::ListCount), "20", "20"},
     {kSearch, "TargetFolderCount", Count(&S::SearchTargetFolderCount), "0", "0"},
 };
 const KeyDef kResultKeys[] = {

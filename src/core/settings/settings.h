@@ -52,6 +52,12 @@ class Setting {
 // but "0" as on, the settings dialog ticks its box only for "1".
 enum class TLooseSwitch { Off, On, Other };
 
+// [Search] Sort, SortDirection and ListCount: the items of the result
+// window's sort and count menus.
+enum class TSortItem { Earlier, Later, Score, Subject, From, To, FileName };
+enum class TSortDirection { Ascend, Descend };
+enum class TListCountItem { None, Twenty, Fifty, Hundred, All };
+
 // The record of the file. Text keys hold their value as stored; switches,
 // numbers and choices hold their value read as the key's table says; the
 // lists hold exactly as many entries as their count fields say (counts are
@@ -75,9 +81,10 @@ struct TTVPSettings {
   Setting<bool> UseTempDirectory;
   // [Search]
   Setting<int> SearchTargetFolderCount, FormulaHistoryCount;
-  std::string Sort, SortDirection;
+  Setting<TSortItem> Sort;
+  Setting<TSortDirection> SortDirection;
   Setting<bool> ShowContents;  // on unless "0"
-  std::string ListCount;
+  Setting<TListCountItem> ListCount;
   // [Result]
   Setting<bool> SwitchIME, SearchOnChangeSettings, RenameToFolderName, CloseOnMailView, ConfirmCommandLine;
   std::string FontNameResult;

@@ -610,13 +610,13 @@ void TfrmResult::SearchAfterMenuChange() {
 
 void TfrmResult::mnuSortClick(TSortItem item) {
   sortMenu = ChooseSortItem(sortMenu, item, IsNamazu13(settings.NamazuVersion));
-  settings.Sort = SortValue(item);
+  settings.Sort = item;
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuSortDirectionClick(bool ascend) {
   sortMenu = ChooseDirection(sortMenu, ascend);
-  settings.SortDirection = ascend ? "Ascend" : "Descend";
+  settings.SortDirection = ascend ? TSortDirection::Ascend : TSortDirection::Descend;
   SearchAfterMenuChange();
 }
 
@@ -628,7 +628,7 @@ void TfrmResult::mnuContentsClick(bool off) {
 
 void TfrmResult::mnuListCountClick(TListCountItem item) {
   listCount = item;
-  settings.ListCount = ListCountValue(item);
+  settings.ListCount = item;
   SearchAfterMenuChange();
 }
 
