@@ -39,7 +39,7 @@ TEST(SettingForm, WhenIsComparedInLowerCaseAndStoredInItsOwnSpelling) {
     TSettingFields f = SettingFieldsOf(s);
     EXPECT_EQ(f.When, c.shown) << c.stored;
     EXPECT_EQ(ApplySettingFields(f, s), c.counterReset) << c.stored;
-    EXPECT_EQ(s.When, c.saved);
+    EXPECT_EQ(Saved(s, "Mknmz", "When"), c.saved) << c.stored;
     EXPECT_EQ(*s.NowCountMail, c.counterReset ? 0 : 17) << c.stored;
   }
 }

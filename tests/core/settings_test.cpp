@@ -53,7 +53,7 @@ TEST(Settings, AbsentKeysLoadTheirOwnFallbacksNotTheDefaultFilesValues) {
   EXPECT_EQ(s.namazuOption, "");
   EXPECT_EQ(s.LastDate, "???");
   EXPECT_EQ(s.IndexDir, "");
-  EXPECT_EQ(s.When, "UserOperation");
+  EXPECT_EQ(s.When, UpdateTiming::UserOperation);
   EXPECT_EQ(s.FontNameMail, "ＭＳ ゴシック");
   EXPECT_EQ(s.NamazuVersion, "2.0");
   EXPECT_FALSE(s.WindowLeft->has_value());
@@ -283,6 +283,7 @@ TEST(Settings, OddStoredValuesSurviveASaveThatLeavesThemAlone) {
       {"Search", "Sort", "later"},           {"Search", "Sort", "nonsense"},
       {"Search", "SortDirection", "ASCEND"}, {"Search", "ListCount", "35"},
       {"Search", "ListCount", "all"},        {"Search", "ListCount", "0"},
+      {"Mknmz", "When", "startup"},          {"Mknmz", "When", "never"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.stored);

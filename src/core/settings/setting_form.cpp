@@ -9,25 +9,6 @@ namespace tvp {
 
 namespace {
 
-const char kStartUp[] = "StartUp";
-const char kCleanUp[] = "CleanUp";
-const char kUserOperation[] = "UserOperation";
-
-UpdateTiming TimingOf(const std::string& when) {
-  std::string w = LowerAscii(when);
-  if (w == "startup") return UpdateTiming::StartUp;
-  if (w == "cleanup") return UpdateTiming::CleanUp;
-  return UpdateTiming::UserOperation;
-}
-
-const char* WhenText(UpdateTiming timing) {
-  switch (timing) {
-    case UpdateTiming::StartUp: return kStartUp;
-    case UpdateTiming::CleanUp: return kCleanUp;
-    default: return kUserOperation;
-  }
-}
-
 // The check boxes and their switches; two boxes are on when theirs is off.
 const struct CheckBoxKey {
   bool TSettingFields::*box;
@@ -61,7 +42,7 @@ const struct LooseCheckBoxKey {
 
 TSettingFields SettingFieldsOf(const TTVPSettings& s) {
   TSettingFields f;
-  f.When = TimingOf(s.When);
+  f.When = s.When;
   f.NumberOfMail = std::clamp(s.IntervalCountMail->value_or(kMailIntervalFallback), kMailIntervalMin, kMailIntervalMax);
   for (const CheckBoxKey& c : kCheckBoxKeys) f.*c.box = s.*c.key != c.onWhenOff;
   for (const LooseCheckBoxKey& c : kLooseCheckBoxKeys) f.*c.box = s.*c.key == TLooseSwitch::On;
@@ -77,9 +58,8 @@ TSettingFields SettingFieldsOf(const TTVPSettings& s) {
 }
 
 bool ApplySettingFields(const TSettingFields& f, TTVPSettings& s) {
-  std::string when = WhenText(f.When);
-  bool whenChanged = when != s.When;
-  s.When = when;
+  bool whenChanged = f.When != s.When || s.When.StoredInOwnForm();
+  s.When = f.When;
   if (whenChanged) s.NowCountMail = 0;
   s.IntervalCountMail = std::clamp(f.NumberOfMail, kMailIntervalMin, kMailIntervalMax);
   for (const CheckBoxKey& c : kCheckBoxKeys) s.*c.key = f.*c.box != c.onWhenOff;

@@ -101,6 +101,12 @@ std::string ChoiceText(const ChoiceName<E> (&names)[N], E value) {
   return names[0].name;
 }
 
+const ChoiceName<UpdateTiming> kTimingNames[] = {{UpdateTiming::UserOperation, "UserOperation"},
+                                                  {UpdateTiming::StartUp, "StartUp"},
+                                                  {UpdateTiming::CleanUp, "CleanUp"}};
+UpdateTiming TimingOf(const std::string& text) { return ChoiceOf(kTimingNames, text, UpdateTiming::UserOperation); }
+std::string TimingText(const UpdateTiming& timing) { return ChoiceText(kTimingNames, timing); }
+
 const ChoiceName<TSortItem> kSortNames[] = {
     {TSortItem::Score, "None"}, {TSortItem::Earlier, "Earlier"}, {TSortItem::Later, "Later"},
     {TSortItem::Subject, "Subject"}, {TSortItem::From, "From"}, {TSortItem::To, "To"}, {TSortItem::FileName, "URI"}};
@@ -129,7 +135,8 @@ std::string ListCountText(const TListCountItem& count) {
   }
 }
 
-// Choices: the result window's sort and count menus.
+// Choices: the update timing, the result window's sort and count menus.
+constexpr Typed<UpdateTiming> Choice(Setting<UpdateTiming> S::*field) { return {field, TimingOf, TimingText}; }
 constexpr Typed<TSortItem> Choice(Setting<TSortItem> S::*field) { return {field, SortOf, SortText}; }
 constexpr Typed<TSortDirection> Choice(Setting<TSortDirection> S::*field) {
   return {field, DirectionOf, DirectionText};
@@ -139,7 +146,7 @@ constexpr Typed<TListCountItem> Choice(Setting<TListCountItem> S::*field) {
 }
 
 using Field = std::variant<std::string S::*, Typed<bool>, Typed<TLooseSwitch>, Typed<std::optional<int>>, Typed<int>,
-                           Typed<TSortItem>, Typed<TSortDirection>, Typed<TListCountItem>>;
+                           Typed<UpdateTiming>, Typed<TSortItem>, Typed<TSortDirection>, Typed<TListCountItem>>;
 
 // One scalar key: where it lives, its field and type, its value in the
 // default file (nullptr: not written there) and its value when absent.
@@ -157,7 +164,7 @@ const KeyDef kGeneralKeys[] = {
     {kGeneral, "SearchMenuCaption", &S::SearchMenuCaption, "Namazu検索(&F)...", "Namazu検索(&F)..."},
 };
 const KeyDef kMknmzKeys[] = {
-    {kMknmz, "When", &S::When, "UserOperation", "UserOperation"},
+    {kMknmz, "When", Choice(&S::When), "UserOperation", "UserOperation"},
     {kMknmz, "Ask", SwitchUnlessZero(&S::Ask), "1", "1"},
     {kMknmz, "ShowWindow", LooseSwitch(&S::ShowWindow), "1", "1"},
     {kMknmz, "InDosPromptWindow", LooseSwitch(&S::InDosPromptWindow), "0", "0"},

@@ -52,6 +52,9 @@ class Setting {
 // but "0" as on, the settings dialog ticks its box only for "1".
 enum class TLooseSwitch { Off, On, Other };
 
+// [Mknmz] When: when the index is updated without being asked.
+enum class UpdateTiming { StartUp, CleanUp, UserOperation };
+
 // [Search] Sort, SortDirection and ListCount: the items of the result
 // window's sort and count menus.
 enum class TSortItem { Earlier, Later, Score, Subject, From, To, FileName };
@@ -69,7 +72,7 @@ struct TTVPSettings {
   // [General]
   std::string IndexingMenuCaption, SearchMenuCaption;
   // [Mknmz]
-  std::string When;
+  Setting<UpdateTiming> When;
   Setting<bool> Ask;  // on unless "0"
   Setting<TLooseSwitch> ShowWindow, InDosPromptWindow;
   Setting<bool> Minimize, CloseOnFinish;

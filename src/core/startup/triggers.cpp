@@ -5,11 +5,9 @@
 namespace tvp {
 
 const char kPlugName[] = "Tarvik for Namazu";
-const char kWhenStartUp[] = "StartUp";
-const char kWhenCleanUp[] = "CleanUp";
 const char kBindingFailedCaption[] = "プラグインエラー";
 
-bool IsIndexUpdateDue(const TTVPSettings& settings, const std::string& when) {
+bool IsIndexUpdateDue(const TTVPSettings& settings, UpdateTiming when) {
   return settings.When == when && settings.NowCountMail >= settings.IntervalCountMail->value_or(0);
 }
 
