@@ -101,20 +101,19 @@ std::string ChoiceText(const ChoiceName<E> (&names)[N], E value) {
   return names[0].name;
 }
 
-const ChoiceName<UpdateTiming> kTimingNames[] = {{UpdateTiming::UserOperation, "UserOperation"},
-                                                  {UpdateTiming::StartUp, "StartUp"},
-                                                  {UpdateTiming::CleanUp, "CleanUp"}};
+constexpr ChoiceName<UpdateTiming> kTimingNames[] = {
+    {UpdateTiming::UserOperation, "UserOperation"}, {UpdateTiming::StartUp, "StartUp"}, {UpdateTiming::CleanUp, "CleanUp"}};
 UpdateTiming TimingOf(const std::string& text) { return ChoiceOf(kTimingNames, text, UpdateTiming::UserOperation); }
 std::string TimingText(const UpdateTiming& timing) { return ChoiceText(kTimingNames, timing); }
 
-const ChoiceName<TSortItem> kSortNames[] = {
+constexpr ChoiceName<TSortItem> kSortNames[] = {
     {TSortItem::Score, "None"}, {TSortItem::Earlier, "Earlier"}, {TSortItem::Later, "Later"},
     {TSortItem::Subject, "Subject"}, {TSortItem::From, "From"}, {TSortItem::To, "To"}, {TSortItem::FileName, "URI"}};
 TSortItem SortOf(const std::string& text) { return ChoiceOf(kSortNames, text, TSortItem::Score); }
 std::string SortText(const TSortItem& sort) { return ChoiceText(kSortNames, sort); }
 
-const ChoiceName<TSortDirection> kDirectionNames[] = {{TSortDirection::Descend, "Descend"},
-                                                      {TSortDirection::Ascend, "Ascend"}};
+constexpr ChoiceName<TSortDirection> kDirectionNames[] = {{TSortDirection::Descend, "Descend"},
+                                                          {TSortDirection::Ascend, "Ascend"}};
 TSortDirection DirectionOf(const std::string& text) { return ChoiceOf(kDirectionNames, text, TSortDirection::Descend); }
 std::string DirectionText(const TSortDirection& direction) { return ChoiceText(kDirectionNames, direction); }
 
@@ -159,11 +158,11 @@ struct KeyDef {
 };
 
 // In the order the default file writes them.
-const KeyDef kGeneralKeys[] = {
+constexpr KeyDef kGeneralKeys[] = {
     {kGeneral, "IndexingMenuCaption", &S::IndexingMenuCaption, "Namazuインデックス更新(&K)...", "Namazuインデックス更新(&K)..."},
     {kGeneral, "SearchMenuCaption", &S::SearchMenuCaption, "Namazu検索(&F)...", "Namazu検索(&F)..."},
 };
-const KeyDef kMknmzKeys[] = {
+constexpr KeyDef kMknmzKeys[] = {
     {kMknmz, "When", Choice(&S::When), "UserOperation", "UserOperation"},
     {kMknmz, "Ask", SwitchUnlessZero(&S::Ask), "1", "1"},
     {kMknmz, "ShowWindow", LooseSwitch(&S::ShowWindow), "1", "1"},
@@ -178,7 +177,7 @@ const KeyDef kMknmzKeys[] = {
     {kMknmz, "LastDate", &S::LastDate, nullptr, "???"},
     {kMknmz, "IndexDir", &S::IndexDir, nullptr, ""},
 };
-const KeyDef kSearchKeys[] = {
+constexpr KeyDef kSearchKeys[] = {
     {kSearch, "FormulaHistoryCount", Count(&S::FormulaHistoryCount), "10", "10"},
     {kSearch, "Sort", Choice(&S::Sort), "None", "None"},
     {kSearch, "SortDirection", Choice(&S::SortDirection), "Descend", "Descend"},
@@ -186,7 +185,7 @@ const KeyDef kSearchKeys[] = {
     {kSearch, "ListCount", Choice(&S::ListCount), "20", "20"},
     {kSearch, "TargetFolderCount", Count(&S::SearchTargetFolderCount), "0", "0"},
 };
-const KeyDef kResultKeys[] = {
+constexpr KeyDef kResultKeys[] = {
     {kResult, "SwitchIME", Switch(&S::SwitchIME), "0", "0"},
     {kResult, "SearchOnChangeSettings", Switch(&S::SearchOnChangeSettings), "0", "0"},
     {kResult, "RenameToFolderName", Switch(&S::RenameToFolderName), "1", "1"},
@@ -207,7 +206,7 @@ const KeyDef kResultKeys[] = {
     {kResult, "WindowWidth", Number(&S::WindowWidth), nullptr, ""},
     {kResult, "WindowHeight", Number(&S::WindowHeight), nullptr, ""},
 };
-const KeyDef kCommandKeys[] = {
+constexpr KeyDef kCommandKeys[] = {
     {kCommand, "namazuPath", &S::namazuPath, "C:\\namazu\\bin\\namazu.exe", "C:\\namazu\\bin\\namazu.exe"},
     {kCommand, "mknmzPath", &S::mknmzPath, "C:\\namazu\\bin\\mknmz", "C:\\namazu\\bin\\mknmz"},
     {kCommand, "PerlPath", &S::PerlPath, "C:\\Perl\\bin\\perl.exe", "C:\\Perl\\bin\\perl.exe"},
