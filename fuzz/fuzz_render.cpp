@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Four bytes choose the settings, the folders and the request.
   tvp::TTVPSettings settings;
   settings.NamazuVersion = (data[0] & 1) ? "1.3" : "2.0";
-  settings.RenameToFolderName = (data[0] & 2) ? "1" : "0";
+  settings.RenameToFolderName = (data[0] & 2) != 0;
   std::string mailbox = (data[0] & 4) ? "" : "C:\\Mail\\";
   std::vector<tvp::TFolderInfo> folders(data[1] % 6);
   for (size_t k = 0; k < folders.size(); ++k) folders[k].Title = "F" + std::to_string(k);
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t length = 0;
   for (const std::string& l : shown) length += l.size() + 2;
   Check(shown.size() == lines.size() && r.Text.size() == length);
-  if (settings.RenameToFolderName != "1") Check(shown == lines);
+  if (!settings.RenameToFolderName) Check(shown == lines);
   Check(r.Found || r.Hits.empty());
   int previousEnd = -1;
   size_t marked = 0;

@@ -48,7 +48,7 @@ void BM_ReadAndRender(benchmark::State& state) {
   const std::string& path = ResultFile();
   TTVPSettings settings;
   settings.NamazuVersion = "2.0";
-  settings.RenameToFolderName = "1";
+  settings.RenameToFolderName = true;
   std::vector<TFolderInfo> folders(2);
   folders[0].Title = "郵便受け";
   folders[1].Title = "表計算";

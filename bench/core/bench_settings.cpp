@@ -13,7 +13,7 @@ std::string FileWithHistory(int n) {
   WriteDefaultSettings(ini);
   TTVPSettings s;
   LoadSettings(ini, s);
-  s.FormulaHistoryCount = std::to_string(n);
+  s.FormulaHistoryCount = n;
   s.History.clear();
   for (int i = 1; i <= n; ++i) s.History.push_back("検索式 " + std::to_string(i) + " and メール");
   SaveSettings(ini, s);
@@ -55,7 +55,7 @@ void BM_SaveSettingsHistoryIntoDefaults(benchmark::State& state) {
   const std::string text = FileWithHistory(0);
   TTVPSettings s;
   LoadSettings(IniFile(text), s);
-  s.FormulaHistoryCount = std::to_string(state.range(0));
+  s.FormulaHistoryCount = static_cast<int>(state.range(0));
   s.History.assign(static_cast<size_t>(state.range(0)), "検索式");
   TimeSave(state, text, s);
 }

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   std::string raw = test::LargeNamazuResult(hits);
   TTVPSettings settings;
   settings.NamazuVersion = "2.0";
-  settings.RenameToFolderName = "1";
+  settings.RenameToFolderName = true;
 
   TRenderedResult result;
   double render = Best(runs, [&] { result = RenderResultText(raw, settings, {}, {}, "C:\\Mail\\"); });

@@ -111,7 +111,7 @@ TEST(Aliases, SettingsSaveAndAliasSaveKeepEachOthersKeys) {
     AddOrReplaceAlias(a, "受信", "Namazu\\inbox\\\r");
     a.SelectedName = "受信";
     s.History = {"表示"};
-    s.FormulaHistoryCount = "1";
+    s.FormulaHistoryCount = 1;
     if (aliasesFirst) {
       SaveAliases(fs, kPath, a);
       SaveSettings(fs, kPath, s);

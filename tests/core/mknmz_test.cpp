@@ -116,7 +116,7 @@ TEST(MknmzTargets, AGroupPassesItsTickToDeeperItemsOnly) {
 TEST(MknmzTexts, StatusCaptionListAndDate) {
   TTVPSettings s;
   s.LastDate = "???";
-  s.NowCountMail = "12";
+  s.NowCountMail = 12;
   EXPECT_EQ(IdleStatus(s), "前回更新日時: ???   受信メール数: 12通");
   EXPECT_EQ(ProgressStatus(2, 7), "インデックス作成中... しばらくお待ちください。 (2/7)");
   EXPECT_EQ(OutputWindowCaption("表計算", 1, 3), "「表計算」フォルダのインデックス作成中 (1/3) ... ");

@@ -266,7 +266,7 @@ TEST_F(RealNamazu, HitCountBlockShowsTheSearchedFoldersTitles) {
 
   // Without the switch namazu's own index paths stay.
   TTVPSettings plain = settings_;
-  plain.RenameToFolderName = "0";
+  plain.RenameToFolderName = false;
   lines = SplitLines(Search(Menu(TSortItem::Score), request, "sheetcalc", plain).Text);
   EXPECT_TRUE(StartsWith(lines[3], "(" + account_ + "/Namazu/b001) ")) << lines[3];
 

@@ -24,7 +24,7 @@ std::string Hit(int n, const std::string& title, const std::string& path, bool s
 }
 const std::string kFooter = "現在のリスト: 1 - 3\n\n";
 
-TTVPSettings Settings(const std::string& version = "2.0", const std::string& rename = "1") {
+TTVPSettings Settings(const std::string& version = "2.0", bool rename = true) {
   TTVPSettings s;
   s.NamazuVersion = version;
   s.RenameToFolderName = rename;
@@ -165,7 +165,7 @@ TEST(Render, FolderTitlesReplaceTheIndexPathsOfTheHitCountBlock) {
 
   // The switch off, the counts on the header line itself, or the block at
   // line 4 or later: unchanged.
-  EXPECT_EQ(lines("検索結果\n\n" + block, Settings("2.0", "0"))[3], "(/C|/Mail/acct/Namazu/inbox) [ apples: 3 ] ");
+  EXPECT_EQ(lines("検索結果\n\n" + block, Settings("2.0", false))[3], "(/C|/Mail/acct/Namazu/inbox) [ apples: 3 ] ");
   EXPECT_EQ(lines("参考ヒット数:  [ apples: 3 ] \n(x) y\n", Settings())[1], "(x) y");
   EXPECT_EQ(lines("a\nb\nc\nd\n" + block, Settings())[5], "(/C|/Mail/acct/Namazu/inbox) [ apples: 3 ] ");
 

@@ -9,12 +9,15 @@ using namespace tvp;
 
 namespace {
 
-TTVPSettings SortSettings(const std::string& sort, const std::string& direction, const std::string& version) {
+TTVPSettings Load(const std::string& text) {
   TTVPSettings s;
-  s.Sort = sort;
-  s.SortDirection = direction;
-  s.NamazuVersion = version;
+  LoadSettings(IniFile(text), s);
   return s;
+}
+
+TTVPSettings SortSettings(const std::string& sort, const std::string& direction, const std::string& version) {
+  return Load("[Search]\nSort=" + sort + "\nSortDirection=" + direction + "\n[Command]\nNamazuVersion=" + version +
+              "\n");
 }
 
 }  // namespace
@@ -53,7 +56,7 @@ TEST(ResultMenus, ListCountRanges) {
                {"35", TListCountItem::Fifty},  {"50", TListCountItem::Fifty},   {"51", TListCountItem::Hundred},
                {"100", TListCountItem::Hundred}, {"0", TListCountItem::Twenty}, {"150", TListCountItem::Twenty},
                {"abc", TListCountItem::Twenty}, {"ALL", TListCountItem::All},    {"all", TListCountItem::All}};
-  for (const Case& c : cases) EXPECT_EQ(ListCountItemOf(c.text), c.item) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Load(std::string("[Search]\nListCount=") + c.text).ListCount, c.item) << c.text;
 }
 
 TEST(ResultMenus, ChoosingSortItemsEnablesAndClearsTheDirection) {
@@ -69,38 +72,41 @@ TEST(ResultMenus, ChoosingSortItemsEnablesAndClearsTheDirection) {
   m = ChooseSortItem(m, TSortItem::Score, true);
   EXPECT_TRUE(m.DirectionEnabled);
   EXPECT_FALSE(m.Ascend || m.Descend);
-  EXPECT_EQ(SortValue(TSortItem::FileName), "URI");
-  EXPECT_EQ(SortValue(TSortItem::Score), "None");
-  EXPECT_EQ(ListCountValue(TListCountItem::All), "All");
+  // What the menus write.
+  TTVPSettings s;
+  s.Sort = TSortItem::FileName;
+  s.ListCount = TListCountItem::All;
+  IniFile ini;
+  SaveSettings(ini, s);
+  EXPECT_EQ(ini.Read("Search", "Sort"), "URI");
+  EXPECT_EQ(ini.Read("Search", "ListCount"), "All");
+  s.Sort = TSortItem::Score;
+  SaveSettings(ini, s);
+  EXPECT_EQ(ini.Read("Search", "Sort"), "None");
 }
 
 TEST(ResultMenus, OtherMenusColourAndWindowChecks) {
-  TTVPSettings s;
-  s.ShowContents = "0";
-  s.Color = "0";
-  s.SaveWindowPos = "1";
+  TTVPSettings s = Load("[Search]\nShowContents=0\n[Result]\nColor=0\nSaveWindowPos=1\n");
   TResultMenus m = InitialMenus(s);
   EXPECT_TRUE(m.ContentsOff);
   EXPECT_TRUE(m.NoColour);
   EXPECT_TRUE(m.SavePosition);
   EXPECT_FALSE(m.SaveSize);
-  s.Color = "1";
-  s.ShowContents = "";
+  s = Load("[Search]\nShowContents=\n[Result]\nColor=1\n");
   EXPECT_FALSE(InitialMenus(s).NoColour);
   EXPECT_FALSE(InitialMenus(s).ContentsOff);
 }
 
 TEST(ResultWindowState, HistoryInAndOut) {
   TTVPSettings s;
-  s.FormulaHistoryCount = "3";
+  s.FormulaHistoryCount = 3;
   s.History = {"a", "  ", "b", "c"};
   EXPECT_EQ(HistoryItems(s), (std::vector<std::string>{"a", "b"}));
-  s.FormulaHistoryCount = "x";
-  EXPECT_TRUE(HistoryItems(s).empty());
+  EXPECT_TRUE(HistoryItems(Load("[Search]\nFormulaHistoryCount=x\nHistory1=a\n")).empty());
   std::vector<std::string> items = {"1", "2", "3"};
-  EXPECT_EQ(HistoryToStore(items, "2"), (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(HistoryToStore(items, "10"), items);
-  EXPECT_TRUE(HistoryToStore(items, "-4").empty());
+  EXPECT_EQ(HistoryToStore(items, 2), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(HistoryToStore(items, 10), items);
+  EXPECT_TRUE(HistoryToStore(items, -4).empty());
 }
 
 TEST(ResultWindowState, FoldersFontsManualAndCommandLine) {
@@ -110,10 +116,10 @@ TEST(ResultWindowState, FoldersFontsManualAndCommandLine) {
   TTVPSearchInfo request{3, {2, 0, 7}, ""};
   EXPECT_EQ(SearchFolderEntries(request, folders), (std::vector<std::string>{"2:表計算", "0:郵便受け"}));
 
-  TFontChoice f = FontOf("ＭＳ ゴシック", "big", "1");
+  TFontChoice f = FontOf("ＭＳ ゴシック", std::nullopt, true);
   EXPECT_EQ(f.Size, 9);
   EXPECT_TRUE(f.Bold);
-  EXPECT_EQ(FontOf("x", "12", "0").Size, 12);
+  EXPECT_EQ(FontOf("x", 12, false).Size, 12);
 
   EXPECT_EQ(NamazuManualPath("C:\\namazu\\bin\\namazu.exe", false), "C:\\namazu\\share\\namazu\\doc\\ja\\manual.html");
   EXPECT_EQ(NamazuManualPath("C:\\namazu\\bin\\namazu.exe", true), "C:\\namazu\\doc\\ja\\manual.html");

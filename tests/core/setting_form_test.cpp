@@ -12,6 +12,13 @@ TTVPSettings Load(const std::string& text) {
   return s;
 }
 
+// What a save of `s` writes for a key.
+std::string Saved(const TTVPSettings& s, const char* section, const char* key) {
+  IniFile ini;
+  SaveSettings(ini, s);
+  return ini.Read(section, key);
+}
+
 }  // namespace
 
 TEST(SettingForm, WhenIsComparedInLowerCaseAndStoredInItsOwnSpelling) {
@@ -32,8 +39,8 @@ TEST(SettingForm, WhenIsComparedInLowerCaseAndStoredInItsOwnSpelling) {
     TSettingFields f = SettingFieldsOf(s);
     EXPECT_EQ(f.When, c.shown) << c.stored;
     EXPECT_EQ(ApplySettingFields(f, s), c.counterReset) << c.stored;
-    EXPECT_EQ(s.When, c.saved);
-    EXPECT_EQ(s.NowCountMail, c.counterReset ? "0" : "17") << c.stored;
+    EXPECT_EQ(Saved(s, "Mknmz", "When"), c.saved) << c.stored;
+    EXPECT_EQ(*s.NowCountMail, c.counterReset ? 0 : 17) << c.stored;
   }
 }
 
@@ -47,34 +54,29 @@ TEST(SettingForm, MailIntervalFallsBackTo30AndStaysWithinTheUpDownRange) {
     TSettingFields f = SettingFieldsOf(s);
     EXPECT_EQ(f.NumberOfMail, c.shown) << c.stored;
     ApplySettingFields(f, s);
-    EXPECT_EQ(s.IntervalCountMail, c.saved) << c.stored;
+    EXPECT_EQ(Saved(s, "Mknmz", "IntervalCountMail"), c.saved) << c.stored;
   }
 }
 
 // Each check box is on exactly for its "on" value; anything else shows off
 // and is stored back as the "off" value.
 TEST(SettingForm, CheckBoxesAreOnOnlyForTheirOnValue) {
+  using F = TSettingFields;
   const struct {
     const char* section;
     const char* key;
-    bool TSettingFields::*box;
-    std::string TTVPSettings::*field;
+    bool F::*box;
     const char *on, *off;
   } cases[] = {
-      {"Mknmz", "Ask", &TSettingFields::ForceIndexing, &TTVPSettings::Ask, "0", "1"},
-      {"Mknmz", "CloseOnFinish", &TSettingFields::ExitIndexingOnFinish, &TTVPSettings::CloseOnFinish, "1", "0"},
-      {"Mknmz", "ShowWindow", &TSettingFields::ShowWindow, &TTVPSettings::ShowWindow, "1", "0"},
-      {"Mknmz", "InDosPromptWindow", &TSettingFields::InDosWindow, &TTVPSettings::InDosPromptWindow, "1", "0"},
-      {"Mknmz", "Minimize", &TSettingFields::Minimize, &TTVPSettings::Minimize, "1", "0"},
-      {"Mknmz", "UseTempDirectory", &TSettingFields::UseTempDirectory, &TTVPSettings::UseTempDirectory, "1", "0"},
-      {"Result", "CloseOnMailView", &TSettingFields::ExitSearchOnMailView, &TTVPSettings::CloseOnMailView, "1", "0"},
-      {"Result", "SearchOnChangeSettings", &TSettingFields::SearchOnChangeSettings,
-       &TTVPSettings::SearchOnChangeSettings, "1", "0"},
-      {"Result", "RenameToFolderName", &TSettingFields::RenameToFolderName, &TTVPSettings::RenameToFolderName, "1", "0"},
-      {"Result", "ConfirmCommandLine", &TSettingFields::ConfirmCommandLine, &TTVPSettings::ConfirmCommandLine, "1", "0"},
-      {"Result", "SwitchIME", &TSettingFields::SwitchIME, &TTVPSettings::SwitchIME, "1", "0"},
-      {"Result", "HighlightWords", &TSettingFields::HighlightWords, &TTVPSettings::HighlightWords, "1", "0"},
-      {"Command", "Createnamazurc", &TSettingFields::DontCreateNamazurc, &TTVPSettings::Createnamazurc, "0", "1"},
+      {"Mknmz", "Ask", &F::ForceIndexing, "0", "1"}, {"Mknmz", "CloseOnFinish", &F::ExitIndexingOnFinish, "1", "0"},
+      {"Mknmz", "ShowWindow", &F::ShowWindow, "1", "0"}, {"Mknmz", "InDosPromptWindow", &F::InDosWindow, "1", "0"},
+      {"Mknmz", "Minimize", &F::Minimize, "1", "0"}, {"Mknmz", "UseTempDirectory", &F::UseTempDirectory, "1", "0"},
+      {"Result", "CloseOnMailView", &F::ExitSearchOnMailView, "1", "0"},
+      {"Result", "SearchOnChangeSettings", &F::SearchOnChangeSettings, "1", "0"},
+      {"Result", "RenameToFolderName", &F::RenameToFolderName, "1", "0"},
+      {"Result", "ConfirmCommandLine", &F::ConfirmCommandLine, "1", "0"},
+      {"Result", "SwitchIME", &F::SwitchIME, "1", "0"}, {"Result", "HighlightWords", &F::HighlightWords, "1", "0"},
+      {"Command", "Createnamazurc", &F::DontCreateNamazurc, "0", "1"},
   };
   for (const auto& c : cases) {
     for (const char* stored : {c.on, c.off, "2"}) {
@@ -83,7 +85,7 @@ TEST(SettingForm, CheckBoxesAreOnOnlyForTheirOnValue) {
       bool on = std::string(stored) == c.on;
       EXPECT_EQ(f.*c.box, on) << c.key << "=" << stored;
       ApplySettingFields(f, s);
-      EXPECT_EQ(s.*c.field, on ? c.on : c.off) << c.key << "=" << stored;
+      EXPECT_EQ(Saved(s, c.section, c.key), on ? c.on : c.off) << c.key << "=" << stored;
     }
   }
 }

@@ -50,14 +50,14 @@ TEST(Settings, DefaultFileHoldsEveryDefaultInOrder) {
 TEST(Settings, AbsentKeysLoadTheirOwnFallbacksNotTheDefaultFilesValues) {
   TTVPSettings s = Load("");
   EXPECT_EQ(s.mknmzOption, "-kh -KP");
-  EXPECT_EQ(s.UsePreviousTarget, "0");
+  EXPECT_FALSE(s.UsePreviousTarget);
   EXPECT_EQ(s.namazuOption, "");
   EXPECT_EQ(s.LastDate, "???");
   EXPECT_EQ(s.IndexDir, "");
-  EXPECT_EQ(s.When, "UserOperation");
+  EXPECT_EQ(s.When, UpdateTiming::UserOperation);
   EXPECT_EQ(s.FontNameMail, "ＭＳ ゴシック");
   EXPECT_EQ(s.NamazuVersion, "2.0");
-  EXPECT_EQ(s.WindowLeft, "");
+  EXPECT_FALSE(s.WindowLeft->has_value());
   EXPECT_TRUE(s.History.size() == 10u && s.History[9].empty());
   EXPECT_TRUE(s.SearchFolders.empty());
 
@@ -65,25 +65,28 @@ TEST(Settings, AbsentKeysLoadTheirOwnFallbacksNotTheDefaultFilesValues) {
   WriteDefaultSettings(ini);
   LoadSettings(ini, s);
   EXPECT_EQ(s.mknmzOption, "--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"");
-  EXPECT_EQ(s.UsePreviousTarget, "1");
+  EXPECT_TRUE(s.UsePreviousTarget);
 }
 
 TEST(Settings, NumberedListsFollowTheirCounts) {
   TTVPSettings s = Load("[Search]\nFormulaHistoryCount=3\nHistory1=foo\nHistory4=ignored\n"
                         "TargetFolderCount=abc\nFolder1=0:x\n[Mknmz]\nTargetFolderCount=-2\n");
   EXPECT_EQ(s.History, (std::vector<std::string>{"foo", "", ""}));
-  EXPECT_EQ(s.SearchTargetFolderCount, "abc");  // the text is kept as stored
+  EXPECT_EQ(s.SearchTargetFolderCount, 0);
+  IniFile saved;
+  SaveSettings(saved, s);
+  EXPECT_EQ(saved.Read("Search", "TargetFolderCount"), "abc");  // the text is kept as stored
   EXPECT_TRUE(s.SearchFolders.empty());
   EXPECT_TRUE(s.MknmzFolders.empty());
 }
 
 TEST(Settings, SaveWritesItsKeysInOrderAndNeverTheCounterOrIndexDir) {
   TTVPSettings s = Load("");
-  s.NowCountMail = "77";
+  s.NowCountMail = 77;
   s.IndexDir = "D:\\idx";
-  s.MknmzTargetFolderCount = "2";
+  s.MknmzTargetFolderCount = 2;
   s.MknmzFolders = {"0:郵便受け", "3:表"};
-  s.FormulaHistoryCount = "2";
+  s.FormulaHistoryCount = 2;
   s.History = {"a", "b"};
   IniFile ini("[Mknmz]\nNowCountMail=5\n[Search]\nHistory3=old\nHistory5=older\n");
   SaveSettings(ini, s);
@@ -110,7 +113,7 @@ TEST(Settings, SaveWritesItsKeysInOrderAndNeverTheCounterOrIndexDir) {
 
 TEST(Settings, SaveWritesListsByTheCountFieldEvenWhenTheListIsShort) {
   TTVPSettings s = Load("");
-  s.SearchTargetFolderCount = "3";
+  s.SearchTargetFolderCount = 3;
   s.SearchFolders = {"1:a"};
   IniFile ini;
   SaveSettings(ini, s);
@@ -170,7 +173,7 @@ TEST(Settings, GarbageFileLoadsAndKeepsItsLinesWhenSaved) {
   TTVPSettings s;
   LoadSettings(fs, kPath, s);
   EXPECT_TRUE(s.History.empty());  // count not a number -> 0
-  EXPECT_EQ(s.Sort, "None");       // the duplicate section is not read
+  EXPECT_EQ(s.Sort, TSortItem::Score);  // the duplicate section is not read
   SaveSettings(fs, kPath, s);
   std::string after = fs.Contents(kPath);
   EXPECT_EQ(after.compare(0, 16, garbage, 0, 16), 0);
@@ -257,4 +260,53 @@ TEST(Settings, TheEarlierDateOptionDefaultsReadAsTodaysAndAreSavedSo) {
     EXPECT_EQ(ReadIniFile(fs, kPath).Read("Command", "DateOption"), used) << stored;
   }
   EXPECT_EQ(Load("").DateOption, "--early,--late");
+}
+
+// A value in a form of the user's own reads as its uses read it and is
+// written back as it stood by a save that did not assign it; comments and
+// keys nobody knows stay as well.
+TEST(Settings, OddStoredValuesSurviveASaveThatLeavesThemAlone) {
+  // Every key the save writes is there already, so an unchanged save adds nothing.
+  IniFile full;
+  WriteDefaultSettings(full);
+  SaveSettings(full, Load(""));
+  const std::string base = "; mine\r\n" + full.Text() + "[Mine]\r\nKey=value\r\n";
+  const struct {
+    const char *section, *key, *stored;
+  } cases[] = {
+      {"Mknmz", "Ask", "yes"},        {"Mknmz", "ShowWindow", "2"},      {"Mknmz", "InDosPromptWindow", "yes"},
+      {"Mknmz", "Minimize", "2"},     {"Search", "ShowContents", ""},    {"Result", "Color", "01"},
+      {"Result", "HighlightWords", "  1"}, {"Command", "Createnamazurc", "no"},
+      {"Mknmz", "IntervalCountMail", "abc"}, {"Mknmz", "IntervalCountMail", "  12"},
+      {"Mknmz", "TargetFolderCount", "-3"},  {"Search", "FormulaHistoryCount", "+2"},
+      {"Search", "TargetFolderCount", "x"},  {"Result", "FontSizeMail", "big"},
+      {"Result", "WindowLeft", "+5"},        {"Result", "WindowWidth", "0800"},
+      {"Search", "Sort", "later"},           {"Search", "Sort", "nonsense"},
+      {"Search", "SortDirection", "ASCEND"}, {"Search", "ListCount", "35"},
+      {"Search", "ListCount", "all"},        {"Search", "ListCount", "0"},
+      {"Mknmz", "When", "startup"},          {"Mknmz", "When", "never"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    const std::string line = std::string("\r\n") + c.key + "=";
+    size_t at = base.find(line, base.find(std::string("[") + c.section + "]"));
+    ASSERT_NE(at, std::string::npos);
+    size_t end = base.find("\r\n", at + line.size());
+    const std::string text = base.substr(0, at + line.size()) + c.stored + base.substr(end);
+    IniFile ini(text);
+    SaveSettings(ini, Load(text));
+    EXPECT_EQ(ini.Text(), text);
+  }
+}
+
+// An assigned value is written as the dialogs write it, also when it reads
+// the same as the user's own form.
+TEST(Settings, AnAssignedValueIsWrittenInItsOwnForm) {
+  TTVPSettings s = Load("[Result]\r\nSaveWindowPos=2\r\nSaveWindowSize=yes\r\n");
+  EXPECT_FALSE(s.SaveWindowPos);
+  s.SaveWindowPos = false;
+  IniFile ini("[Result]\r\nSaveWindowPos=2\r\nSaveWindowSize=yes\r\n");
+  SaveSettings(ini, s);
+  EXPECT_EQ(ini.Read("Result", "SaveWindowPos"), "0");
+  EXPECT_EQ(ini.Read("Result", "SaveWindowSize"), "yes");
 }

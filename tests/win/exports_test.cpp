@@ -139,22 +139,27 @@ TEST_F(Exports, StartUpTriggerFiresAtTheIntervalAndShowsTheHostWindow) {
   EXPECT_EQ(g_indexRuns.size(), 1u);
 }
 
-TEST_F(Exports, TriggerCompareIsExactAndCountsAreIntegers) {
-  WriteIni("[Mknmz]\r\nWhen=startup\r\nIntervalCountMail=0\r\nNowCountMail=0\r\n");
+// When reads as the settings dialog shows it: "startup" (起動時 there) fires too.
+TEST_F(Exports, TriggerReadsWhenAsTheDialogAndCountsAreIntegers) {
+  WriteIni("[Mknmz]\r\nWhen=Start Up\r\nIntervalCountMail=0\r\nNowCountMail=0\r\n");
   APCFolderCreate(window);
   EXPECT_TRUE(g_indexRuns.empty());
 
-  WriteIni("[Mknmz]\r\nWhen=StartUp\r\nIntervalCountMail=0\r\nNowCountMail=0\r\n");
+  WriteIni("[Mknmz]\r\nWhen=startup\r\nIntervalCountMail=0\r\nNowCountMail=0\r\n");
   APCFolderCreate(window);
   EXPECT_EQ(g_indexRuns.size(), 1u);
 
-  WriteIni("[Mknmz]\r\nWhen=StartUp\r\nIntervalCountMail=many\r\nNowCountMail=0\r\n");
+  WriteIni("[Mknmz]\r\nWhen=StartUp\r\nIntervalCountMail=0\r\nNowCountMail=0\r\n");
   APCFolderCreate(window);
   EXPECT_EQ(g_indexRuns.size(), 2u);
 
+  WriteIni("[Mknmz]\r\nWhen=StartUp\r\nIntervalCountMail=many\r\nNowCountMail=0\r\n");
+  APCFolderCreate(window);
+  EXPECT_EQ(g_indexRuns.size(), 3u);
+
   WriteIni("[Mknmz]\r\nWhen=StartUp\r\nIntervalCountMail=10\r\nNowCountMail=9\r\n");  // not "9" >= "10" as text
   APCFolderCreate(window);
-  EXPECT_EQ(g_indexRuns.size(), 2u);
+  EXPECT_EQ(g_indexRuns.size(), 3u);
 }
 
 TEST_F(Exports, CleanUpTriggerFiresOnCloseWithoutTouchingTheWindow) {

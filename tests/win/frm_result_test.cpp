@@ -146,7 +146,7 @@ TEST_F(ResultWindow, MenuChangesSearchAgainOnlyWhenSoSetAndARefusalShowsOnce) {
     NamazuRun();
     w.mnuListCountClick(TListCountItem::Fifty);
     quietRun = NamazuRun();
-    w.settings.SearchOnChangeSettings = "1";
+    w.settings.SearchOnChangeSettings = true;
     w.mnuSortClick(TSortItem::Later);
     resortRun = NamazuRun();
     directionGrayed = Grayed(GetMenu(w.Handle()), 0, 8);

@@ -19,7 +19,7 @@ constexpr COLORREF kTeal = RGB(0, 128, 128);
 TRenderedResult Rendered(int hits) {
   TTVPSettings settings;
   settings.NamazuVersion = "2.0";
-  settings.RenameToFolderName = "1";
+  settings.RenameToFolderName = true;
   TTVPSearchInfo request;
   request.FolderCount = 1;
   request.FolderIndexes = {0};

@@ -110,9 +110,9 @@ class RunSearchTest : public testing::Test {
     s.NamazuVersion = "2.0";
     s.namazuPath = scratch.path() + "namazu.exe";
     s.DateOption = "--late,--early";
-    s.Createnamazurc = "1";
-    s.Color = "1";
-    s.RenameToFolderName = "1";
+    s.Createnamazurc = true;
+    s.Color = true;
+    s.RenameToFolderName = true;
     TFolderInfo inbox, sheet;
     inbox.Title = "郵便受け";
     inbox.IndexPath = indexRoot + "\\inbox\\";
@@ -250,7 +250,7 @@ TEST_F(RunSearchTest, Namazu13WritesNamazuConfUnlessToldNotAndNamesTheResultFile
   EXPECT_FALSE(FileExists(ResultFile()));
 
   // With Createnamazurc "0" the user's own file is used as it is.
-  w.settings.Createnamazurc = "0";
+  w.settings.Createnamazurc = false;
   WriteFileText(indexRoot + "\\namazu.conf", "mine");
   RunSearch(w, "\"a b\"");
   EXPECT_EQ(NamazuLog()[1], line);

@@ -120,22 +120,24 @@ std::vector<std::string_view> SplitLineViews(std::string_view s) {
   return lines;
 }
 
-int ToIntDef(const std::string& text, int fallback) {
+std::optional<int> ToInt(const std::string& text) {
   std::string s = Trim(text);
   size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == s.size()) return fallback;
+  if (i == s.size()) return std::nullopt;
   long long v = 0;
   for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return fallback;
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
     v = v * 10 + (s[i] - '0');
-    if (v > static_cast<long long>(INT_MAX) + 1) return fallback;
+    if (v > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
   }
   if (negative) v = -v;
-  if (v > INT_MAX || v < INT_MIN) return fallback;
+  if (v > INT_MAX || v < INT_MIN) return std::nullopt;
   return static_cast<int>(v);
 }
+
+int ToIntDef(const std::string& text, int fallback) { return ToInt(text).value_or(fallback); }
 
 bool EndsWithBackslash(const std::string& path) { return EndsWith(path, "\\"); }
 

@@ -3,6 +3,7 @@
 // or 0x7C ('|'), so no search may start a match on a trail byte.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,10 @@ std::vector<std::string> SplitLines(const std::string& s);
 // The same lines as views into `s`, which must outlive them.
 std::vector<std::string_view> SplitLineViews(std::string_view s);
 
-// Decimal text to integer; `fallback` when the text (after trimming blanks)
-// is not a whole decimal number (optional sign) within the int range.
+// Decimal text to integer; none (or `fallback`) when the text (after
+// trimming blanks) is not a whole decimal number (optional sign) within the
+// int range.
+std::optional<int> ToInt(const std::string& s);
 int ToIntDef(const std::string& s, int fallback);
 
 // Directory path with a trailing backslash (a trail byte 0x5C does not count).

@@ -136,7 +136,7 @@ std::string FolderListText(const TFolderInfo& folder) {
 }
 
 std::string IdleStatus(const TTVPSettings& s) {
-  return "前回更新日時: " + s.LastDate + "   受信メール数: " + s.NowCountMail + "通";
+  return "前回更新日時: " + s.LastDate + "   受信メール数: " + std::to_string(*s.NowCountMail) + "通";
 }
 
 std::string ProgressStatus(size_t n, size_t total) {

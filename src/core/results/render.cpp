@@ -195,7 +195,7 @@ TRenderedResult RenderResultText(const std::string& raw, const TTVPSettings& set
                                  const std::string& mailboxRoot) {
   std::vector<std::string_view> lines = SplitLineViews(raw);
   std::deque<std::string> rewritten;
-  if (settings.RenameToFolderName == "1") ShowFolderTitles(lines, rewritten, request, folders);
+  if (settings.RenameToFolderName) ShowFolderTitles(lines, rewritten, request, folders);
   return Renderer(std::move(lines), IsNamazu13(settings.NamazuVersion), mailboxRoot).Run();
 }
 

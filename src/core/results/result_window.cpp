@@ -8,47 +8,32 @@ namespace tvp {
 
 const char kCommandLineCopiedMessage[] = "コマンドラインは、クリップボードにコピーされています。";
 
-TListCountItem ListCountItemOf(const std::string& listCount) {
-  int n = ToIntDef(listCount, -1);
-  if (n >= 1 && n <= 20) return TListCountItem::Twenty;
-  if (n >= 21 && n <= 50) return TListCountItem::Fifty;
-  if (n >= 51 && n <= 100) return TListCountItem::Hundred;
-  return LowerAscii(listCount) == "all" ? TListCountItem::All : TListCountItem::Twenty;
-}
-
 TResultMenus InitialMenus(const TTVPSettings& s) {
   bool namazu13 = IsNamazu13(s.NamazuVersion);
   TResultMenus m;
   TSortMenu& sort = m.SortMenu;
   sort.DirectionEnabled = false;
-  std::string order = LowerAscii(s.Sort);
-  if (order == "later") {
-    sort.Sort = TSortItem::Later;
-  } else if (order == "earlier") {
-    sort.Sort = TSortItem::Earlier;
-  } else if (namazu13) {
+  bool byDate = s.Sort == TSortItem::Later || s.Sort == TSortItem::Earlier;
+  if (!byDate && namazu13) {
     sort.Sort = TSortItem::Score;
     sort.Ascend = sort.Descend = false;
   } else {
-    if (order == "subject") sort.Sort = TSortItem::Subject;
-    else if (order == "from") sort.Sort = TSortItem::From;
-    else if (order == "to") sort.Sort = TSortItem::To;
-    else if (order == "uri") sort.Sort = TSortItem::FileName;
-    sort.DirectionEnabled = true;
+    sort.Sort = s.Sort;
+    sort.DirectionEnabled = !byDate;
   }
   if (namazu13) {
     sort.FieldsEnabled = false;
     sort.DirectionEnabled = false;
   } else {
-    sort.Ascend = LowerAscii(s.SortDirection) == "ascend";
+    sort.Ascend = s.SortDirection == TSortDirection::Ascend;
     sort.Descend = !sort.Ascend;
   }
-  m.ContentsOff = s.ShowContents == "0";
-  m.ListCount = ListCountItemOf(s.ListCount);
-  m.NoColour = s.Color != "1";
-  m.HighlightWords = s.HighlightWords == "1";
-  m.SavePosition = s.SaveWindowPos == "1";
-  m.SaveSize = s.SaveWindowSize == "1";
+  m.ContentsOff = !s.ShowContents;
+  m.ListCount = s.ListCount;
+  m.NoColour = !s.Color;
+  m.HighlightWords = s.HighlightWords;
+  m.SavePosition = s.SaveWindowPos;
+  m.SaveSize = s.SaveWindowSize;
   return m;
 }
 
@@ -66,28 +51,6 @@ TSortMenu ChooseDirection(TSortMenu menu, bool ascend) {
   return menu;
 }
 
-std::string SortValue(TSortItem item) {
-  switch (item) {
-    case TSortItem::Earlier: return "Earlier";
-    case TSortItem::Later: return "Later";
-    case TSortItem::Score: return "None";
-    case TSortItem::Subject: return "Subject";
-    case TSortItem::From: return "From";
-    case TSortItem::To: return "To";
-    case TSortItem::FileName: return "URI";
-  }
-  return "None";
-}
-
-std::string ListCountValue(TListCountItem item) {
-  switch (item) {
-    case TListCountItem::Fifty: return "50";
-    case TListCountItem::Hundred: return "100";
-    case TListCountItem::All: return "All";
-    default: return "20";
-  }
-}
-
 TResultMenuState MenuStateOf(const TSortMenu& sort, bool contentsOff, TListCountItem count) {
   TResultMenuState state;
   state.Sort = sort.Sort;
@@ -98,15 +61,15 @@ TResultMenuState MenuStateOf(const TSortMenu& sort, bool contentsOff, TListCount
 }
 
 std::vector<std::string> HistoryItems(const TTVPSettings& s) {
-  int n = ToIntDef(s.FormulaHistoryCount, -1);
+  int n = s.FormulaHistoryCount;
   std::vector<std::string> items;
   for (int i = 0; i < n && i < static_cast<int>(s.History.size()); ++i)
     if (!Trim(s.History[i]).empty()) items.push_back(s.History[i]);
   return items;
 }
 
-std::vector<std::string> HistoryToStore(const std::vector<std::string>& items, const std::string& historyCount) {
-  size_t n = static_cast<size_t>(std::max(0, ToIntDef(historyCount, 0)));
+std::vector<std::string> HistoryToStore(const std::vector<std::string>& items, int historyCount) {
+  size_t n = static_cast<size_t>(std::max(0, historyCount));
   return std::vector<std::string>(items.begin(), items.begin() + std::min(n, items.size()));
 }
 
@@ -119,11 +82,11 @@ std::vector<std::string> SearchFolderEntries(const TTVPSearchInfo& request, cons
   return entries;
 }
 
-TFontChoice FontOf(const std::string& name, const std::string& size, const std::string& bold) {
+TFontChoice FontOf(const std::string& name, const std::optional<int>& size, bool bold) {
   TFontChoice f;
   f.Name = name;
-  f.Size = ToIntDef(size, 9);
-  f.Bold = bold == "1";
+  f.Size = size.value_or(9);
+  f.Bold = bold;
   return f;
 }
 

@@ -4,6 +4,7 @@
 // fallbacks, the manual's path and the command-line page.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,27 +34,18 @@ struct TResultMenus {
 };
 TResultMenus InitialMenus(const TTVPSettings& settings);
 
-// [Search] ListCount as a count item: 1-20, 21-50, 51-100, "all" (any
-// case), otherwise 20.
-TListCountItem ListCountItemOf(const std::string& listCount);
-
 // The sort menu after the user chose a sort item or a direction.
 TSortMenu ChooseSortItem(TSortMenu menu, TSortItem item, bool namazu13);
 TSortMenu ChooseDirection(TSortMenu menu, bool ascend);
 
-// The setting values the menu items stand for.
-std::string SortValue(TSortItem item);            // "Earlier" ... "URI"
-std::string ListCountValue(TListCountItem item);  // "20", "50", "100", "All"
-
 // The menus as RunSearch reads them.
 TResultMenuState MenuStateOf(const TSortMenu& sort, bool contentsOff, TListCountItem count);
 
-// History entries 1 to FormulaHistoryCount (none when it is not a number)
-// that are not blank: the list of cboKeyword when the window opens.
+// History entries 1 to FormulaHistoryCount that are not blank: the list of cboKeyword when the window opens.
 std::vector<std::string> HistoryItems(const TTVPSettings& settings);
 // The history to store from cboKeyword's list: its first
 // FormulaHistoryCount items (as far as it has them).
-std::vector<std::string> HistoryToStore(const std::vector<std::string>& items, const std::string& historyCount);
+std::vector<std::string> HistoryToStore(const std::vector<std::string>& items, int historyCount);
 
 // The searched folders as stored in [Search] Folder keys: "position:title";
 // positions outside the folder list are left out.
@@ -65,7 +57,7 @@ struct TFontChoice {
   int Size = 9;  // points
   bool Bold = false;
 };
-TFontChoice FontOf(const std::string& name, const std::string& size, const std::string& bold);
+TFontChoice FontOf(const std::string& name, const std::optional<int>& size, bool bold);
 
 // Namazu's Japanese manual next to namazu.exe:
 // C:\namazu\bin\namazu.exe -> C:\namazu\share\namazu\doc\ja\manual.html

@@ -24,8 +24,6 @@ struct TTVPSearchInfo {
 
 // Which items of the result window's sort, summary and count menus are
 // checked. The window fills this from its menus.
-enum class TSortItem { Earlier, Later, Score, Subject, From, To, FileName };
-enum class TListCountItem { None, Twenty, Fifty, Hundred, All };
 struct TResultMenuState {
   TSortItem Sort = TSortItem::Score;
   bool Ascend = false;       // 昇順 checked

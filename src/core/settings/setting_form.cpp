@@ -9,54 +9,43 @@ namespace tvp {
 
 namespace {
 
-const char kStartUp[] = "StartUp";
-const char kCleanUp[] = "CleanUp";
-const char kUserOperation[] = "UserOperation";
-
-UpdateTiming TimingOf(const std::string& when) {
-  std::string w = LowerAscii(when);
-  if (w == "startup") return UpdateTiming::StartUp;
-  if (w == "cleanup") return UpdateTiming::CleanUp;
-  return UpdateTiming::UserOperation;
-}
-
-const char* WhenText(UpdateTiming timing) {
-  switch (timing) {
-    case UpdateTiming::StartUp: return kStartUp;
-    case UpdateTiming::CleanUp: return kCleanUp;
-    default: return kUserOperation;
-  }
-}
-
-// The check boxes and their keys: a box is on exactly when its key holds
-// the "on" value, and writes "on" or "off" back.
+// The check boxes and their switches; two boxes are on when theirs is off.
 const struct CheckBoxKey {
   bool TSettingFields::*box;
-  std::string TTVPSettings::*key;
-  const char *on, *off;
+  Setting<bool> TTVPSettings::*key;
+  bool onWhenOff;
 } kCheckBoxKeys[] = {
-    {&TSettingFields::ForceIndexing, &TTVPSettings::Ask, "0", "1"},
-    {&TSettingFields::ExitIndexingOnFinish, &TTVPSettings::CloseOnFinish, "1", "0"},
-    {&TSettingFields::ExitSearchOnMailView, &TTVPSettings::CloseOnMailView, "1", "0"},
-    {&TSettingFields::SearchOnChangeSettings, &TTVPSettings::SearchOnChangeSettings, "1", "0"},
-    {&TSettingFields::RenameToFolderName, &TTVPSettings::RenameToFolderName, "1", "0"},
-    {&TSettingFields::ConfirmCommandLine, &TTVPSettings::ConfirmCommandLine, "1", "0"},
-    {&TSettingFields::SwitchIME, &TTVPSettings::SwitchIME, "1", "0"},
-    {&TSettingFields::HighlightWords, &TTVPSettings::HighlightWords, "1", "0"},
-    {&TSettingFields::ShowWindow, &TTVPSettings::ShowWindow, "1", "0"},
-    {&TSettingFields::InDosWindow, &TTVPSettings::InDosPromptWindow, "1", "0"},
-    {&TSettingFields::Minimize, &TTVPSettings::Minimize, "1", "0"},
-    {&TSettingFields::UseTempDirectory, &TTVPSettings::UseTempDirectory, "1", "0"},
-    {&TSettingFields::DontCreateNamazurc, &TTVPSettings::Createnamazurc, "0", "1"},
+    {&TSettingFields::ForceIndexing, &TTVPSettings::Ask, true},
+    {&TSettingFields::ExitIndexingOnFinish, &TTVPSettings::CloseOnFinish, false},
+    {&TSettingFields::ExitSearchOnMailView, &TTVPSettings::CloseOnMailView, false},
+    {&TSettingFields::SearchOnChangeSettings, &TTVPSettings::SearchOnChangeSettings, false},
+    {&TSettingFields::RenameToFolderName, &TTVPSettings::RenameToFolderName, false},
+    {&TSettingFields::ConfirmCommandLine, &TTVPSettings::ConfirmCommandLine, false},
+    {&TSettingFields::SwitchIME, &TTVPSettings::SwitchIME, false},
+    {&TSettingFields::HighlightWords, &TTVPSettings::HighlightWords, false},
+    {&TSettingFields::Minimize, &TTVPSettings::Minimize, false},
+    {&TSettingFields::UseTempDirectory, &TTVPSettings::UseTempDirectory, false},
+    {&TSettingFields::DontCreateNamazurc, &TTVPSettings::Createnamazurc, true},
+};
+
+// The boxes of the indexer's window: on only for "1" (the indexer itself
+// takes anything but "0" as on).
+const struct LooseCheckBoxKey {
+  bool TSettingFields::*box;
+  Setting<TLooseSwitch> TTVPSettings::*key;
+} kLooseCheckBoxKeys[] = {
+    {&TSettingFields::ShowWindow, &TTVPSettings::ShowWindow},
+    {&TSettingFields::InDosWindow, &TTVPSettings::InDosPromptWindow},
 };
 
 }  // namespace
 
 TSettingFields SettingFieldsOf(const TTVPSettings& s) {
   TSettingFields f;
-  f.When = TimingOf(s.When);
-  f.NumberOfMail = std::clamp(ToIntDef(s.IntervalCountMail, kMailIntervalFallback), kMailIntervalMin, kMailIntervalMax);
-  for (const CheckBoxKey& c : kCheckBoxKeys) f.*c.box = s.*c.key == c.on;
+  f.When = s.When;
+  f.NumberOfMail = std::clamp(s.IntervalCountMail->value_or(kMailIntervalFallback), kMailIntervalMin, kMailIntervalMax);
+  for (const CheckBoxKey& c : kCheckBoxKeys) f.*c.box = s.*c.key != c.onWhenOff;
+  for (const LooseCheckBoxKey& c : kLooseCheckBoxKeys) f.*c.box = s.*c.key == TLooseSwitch::On;
   f.NamazuOption = s.namazuOption;
   f.MknmzOption = s.mknmzOption;
   f.DateOption = s.DateOption;
@@ -69,12 +58,12 @@ TSettingFields SettingFieldsOf(const TTVPSettings& s) {
 }
 
 bool ApplySettingFields(const TSettingFields& f, TTVPSettings& s) {
-  std::string when = WhenText(f.When);
-  bool whenChanged = when != s.When;
-  s.When = when;
-  if (whenChanged) s.NowCountMail = "0";
-  s.IntervalCountMail = std::to_string(std::clamp(f.NumberOfMail, kMailIntervalMin, kMailIntervalMax));
-  for (const CheckBoxKey& c : kCheckBoxKeys) s.*c.key = f.*c.box ? c.on : c.off;
+  bool whenChanged = f.When != s.When || s.When.StoredInOwnForm();
+  s.When = f.When;
+  if (whenChanged) s.NowCountMail = 0;
+  s.IntervalCountMail = std::clamp(f.NumberOfMail, kMailIntervalMin, kMailIntervalMax);
+  for (const CheckBoxKey& c : kCheckBoxKeys) s.*c.key = f.*c.box != c.onWhenOff;
+  for (const LooseCheckBoxKey& c : kLooseCheckBoxKeys) s.*c.key = f.*c.box ? TLooseSwitch::On : TLooseSwitch::Off;
   s.mknmzOption = Trim(f.MknmzOption);
   s.namazuOption = Trim(f.NamazuOption);
   s.DateOption = Trim(f.DateOption);

@@ -10,9 +10,6 @@
 
 namespace tvp {
 
-// The radio buttons of [Mknmz] When.
-enum class UpdateTiming { StartUp, CleanUp, UserOperation };
-
 // The up-down of [Mknmz] IntervalCountMail.
 constexpr int kMailIntervalMin = 0, kMailIntervalMax = 200;
 constexpr int kMailIntervalFallback = 30;  // shown when the stored text is not a number
@@ -31,14 +28,15 @@ struct TSettingFields {
   bool UseTempDirectory = false, DontCreateNamazurc = false;
 };
 
-// What the controls show for a loaded record: When compared in lower case,
-// a check box on exactly when its key holds the "on" value.
+// What the controls show for a loaded record: a check box is on exactly when
+// its key holds the "on" value.
 TSettingFields SettingFieldsOf(const TTVPSettings& s);
 
 // Writes the fields into the record as OK does: the three option fields
-// trimmed, captions and paths as typed. When the text of When changes (case
-// counts), NowCountMail becomes "0" and the result is true: the caller must
-// then also set the counter in the file, which the save never writes.
+// trimmed, captions and paths as typed. When the stored text of When changes
+// (also only in its spelling: case counts), NowCountMail becomes 0 and the
+// result is true: the caller must then also set the counter in the file,
+// which the save never writes.
 bool ApplySettingFields(const TSettingFields& f, TTVPSettings& s);
 
 // The date option choices of the combo box; the first is the default.

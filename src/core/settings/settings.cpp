@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
+#include <variant>
 
 #include "core/common/product.h"
 #include "core/common/sjis.h"
@@ -13,6 +15,21 @@ const int kMaxListEntries = 100000;
 const char kDefaultDateOption[] = "--early,--late";
 const char kDefaultDateOption13[] = "-e,-l";
 
+// The mapping's door to the text a typed setting was stored as.
+struct SettingText {
+  // The value read from `text`; the text is kept when the value's own form
+  // (`written`) is another.
+  template <typename T>
+  static void Load(Setting<T>& setting, T value, const std::string& text, const std::string& written) {
+    setting = std::move(value);
+    if (text != written) setting.stored_ = text;
+  }
+  template <typename T>
+  static const std::optional<std::string>& Stored(const Setting<T>& setting) {
+    return setting.stored_;
+  }
+};
+
 namespace {
 
 const char kGeneral[] = "General";
@@ -21,75 +38,183 @@ const char kSearch[] = "Search";
 const char kResult[] = "Result";
 const char kCommand[] = "Command";
 
-// One scalar key: where it lives, its field, its value in the default file
-// (nullptr: not written there) and its value when absent.
+using S = TTVPSettings;
+
+// How the text of a typed key reads and how its value is written.
+template <typename T>
+struct Typed {
+  Setting<T> S::*field;
+  T (*read)(const std::string& text);
+  std::string (*write)(const T& value);
+};
+
+bool OnIfOne(const std::string& text) { return text == "1"; }
+bool OnUnlessZero(const std::string& text) { return text != "0"; }
+std::string SwitchText(const bool& on) { return on ? "1" : "0"; }
+
+TLooseSwitch LooseSwitchOf(const std::string& text) {
+  return text == "0" ? TLooseSwitch::Off : text == "1" ? TLooseSwitch::On : TLooseSwitch::Other;
+}
+// Nothing assigns Other; an empty text would read back as it.
+std::string LooseSwitchText(const TLooseSwitch& value) {
+  return value == TLooseSwitch::On ? "1" : value == TLooseSwitch::Off ? "0" : "";
+}
+
+// Switches: on only for "1", or on for anything but "0".
+constexpr Typed<bool> Switch(Setting<bool> S::*field) { return {field, OnIfOne, SwitchText}; }
+constexpr Typed<bool> SwitchUnlessZero(Setting<bool> S::*field) { return {field, OnUnlessZero, SwitchText}; }
+constexpr Typed<TLooseSwitch> LooseSwitch(Setting<TLooseSwitch> S::*field) {
+  return {field, LooseSwitchOf, LooseSwitchText};
+}
+
+std::optional<int> NumberOf(const std::string& text) { return ToInt(text); }
+std::string NumberText(const std::optional<int>& number) { return number ? std::to_string(*number) : ""; }
+int CounterOf(const std::string& text) { return ToIntDef(text, 0); }
+int CountOf(const std::string& text) { return std::max(ToIntDef(text, 0), 0); }
+std::string IntText(const int& number) { return std::to_string(number); }
+
+// Numbers: none when not a number (each use has its own fallback), the mail
+// counter (0 when not a number) and the lists' counts (also 0 below 0).
+constexpr Typed<std::optional<int>> Number(Setting<std::optional<int>> S::*field) {
+  return {field, NumberOf, NumberText};
+}
+constexpr Typed<int> Counter(Setting<int> S::*field) { return {field, CounterOf, IntText}; }
+constexpr Typed<int> Count(Setting<int> S::*field) { return {field, CountOf, IntText}; }
+
+// A choice stored by name, matched without regard to case.
+template <typename E>
+struct ChoiceName {
+  E value;
+  const char* name;
+};
+
+template <typename E, size_t N>
+E ChoiceOf(const ChoiceName<E> (&names)[N], const std::string& text, E otherwise) {
+  for (const ChoiceName<E>& n : names)
+    if (EqualsNoCase(text, n.name)) return n.value;
+  return otherwise;
+}
+
+template <typename E, size_t N>
+std::string ChoiceText(const ChoiceName<E> (&names)[N], E value) {
+  for (const ChoiceName<E>& n : names)
+    if (n.value == value) return n.name;
+  return names[0].name;
+}
+
+constexpr ChoiceName<UpdateTiming> kTimingNames[] = {
+    {UpdateTiming::UserOperation, "UserOperation"}, {UpdateTiming::StartUp, "StartUp"}, {UpdateTiming::CleanUp, "CleanUp"}};
+UpdateTiming TimingOf(const std::string& text) { return ChoiceOf(kTimingNames, text, UpdateTiming::UserOperation); }
+std::string TimingText(const UpdateTiming& timing) { return ChoiceText(kTimingNames, timing); }
+
+constexpr ChoiceName<TSortItem> kSortNames[] = {
+    {TSortItem::Score, "None"}, {TSortItem::Earlier, "Earlier"}, {TSortItem::Later, "Later"},
+    {TSortItem::Subject, "Subject"}, {TSortItem::From, "From"}, {TSortItem::To, "To"}, {TSortItem::FileName, "URI"}};
+TSortItem SortOf(const std::string& text) { return ChoiceOf(kSortNames, text, TSortItem::Score); }
+std::string SortText(const TSortItem& sort) { return ChoiceText(kSortNames, sort); }
+
+constexpr ChoiceName<TSortDirection> kDirectionNames[] = {{TSortDirection::Descend, "Descend"},
+                                                          {TSortDirection::Ascend, "Ascend"}};
+TSortDirection DirectionOf(const std::string& text) { return ChoiceOf(kDirectionNames, text, TSortDirection::Descend); }
+std::string DirectionText(const TSortDirection& direction) { return ChoiceText(kDirectionNames, direction); }
+
+// Any count up to 100 reads as the smallest item that holds it; "all" in any case as All.
+TListCountItem ListCountOf(const std::string& text) {
+  int n = ToIntDef(text, -1);
+  if (n >= 1 && n <= 20) return TListCountItem::Twenty;
+  if (n >= 21 && n <= 50) return TListCountItem::Fifty;
+  if (n >= 51 && n <= 100) return TListCountItem::Hundred;
+  return EqualsNoCase(text, "all") ? TListCountItem::All : TListCountItem::Twenty;
+}
+std::string ListCountText(const TListCountItem& count) {
+  switch (count) {
+    case TListCountItem::Fifty: return "50";
+    case TListCountItem::Hundred: return "100";
+    case TListCountItem::All: return "All";
+    default: return "20";
+  }
+}
+
+// Choices: the update timing, the result window's sort and count menus.
+constexpr Typed<UpdateTiming> Choice(Setting<UpdateTiming> S::*field) { return {field, TimingOf, TimingText}; }
+constexpr Typed<TSortItem> Choice(Setting<TSortItem> S::*field) { return {field, SortOf, SortText}; }
+constexpr Typed<TSortDirection> Choice(Setting<TSortDirection> S::*field) {
+  return {field, DirectionOf, DirectionText};
+}
+constexpr Typed<TListCountItem> Choice(Setting<TListCountItem> S::*field) {
+  return {field, ListCountOf, ListCountText};
+}
+
+using Field = std::variant<std::string S::*, Typed<bool>, Typed<TLooseSwitch>, Typed<std::optional<int>>, Typed<int>,
+                           Typed<UpdateTiming>, Typed<TSortItem>, Typed<TSortDirection>, Typed<TListCountItem>>;
+
+// One scalar key: where it lives, its field and type, its value in the
+// default file (nullptr: not written there) and its value when absent.
 struct KeyDef {
   const char* section;
   const char* key;
-  std::string TTVPSettings::*field;
+  Field field;
   const char* defaultFile;
   const char* ifAbsent;
 };
 
-using S = TTVPSettings;
-
 // In the order the default file writes them.
-const KeyDef kGeneralKeys[] = {
+constexpr KeyDef kGeneralKeys[] = {
     {kGeneral, "IndexingMenuCaption", &S::IndexingMenuCaption, "Namazuインデックス更新(&K)...", "Namazuインデックス更新(&K)..."},
     {kGeneral, "SearchMenuCaption", &S::SearchMenuCaption, "Namazu検索(&F)...", "Namazu検索(&F)..."},
 };
-const KeyDef kMknmzKeys[] = {
-    {kMknmz, "When", &S::When, "UserOperation", "UserOperation"},
-    {kMknmz, "Ask", &S::Ask, "1", "1"},
-    {kMknmz, "ShowWindow", &S::ShowWindow, "1", "1"},
-    {kMknmz, "InDosPromptWindow", &S::InDosPromptWindow, "0", "0"},
-    {kMknmz, "Minimize", &S::Minimize, "0", "0"},
-    {kMknmz, "CloseOnFinish", &S::CloseOnFinish, "0", "0"},
-    {kMknmz, "IntervalCountMail", &S::IntervalCountMail, "50", "50"},
-    {kMknmz, "NowCountMail", &S::NowCountMail, "0", "0"},
-    {kMknmz, "UsePreviousTarget", &S::UsePreviousTarget, "1", "0"},
-    {kMknmz, "TargetFolderCount", &S::MknmzTargetFolderCount, "0", "0"},
-    {kMknmz, "UseTempDirectory", &S::UseTempDirectory, "0", "0"},
+constexpr KeyDef kMknmzKeys[] = {
+    {kMknmz, "When", Choice(&S::When), "UserOperation", "UserOperation"},
+    {kMknmz, "Ask", SwitchUnlessZero(&S::Ask), "1", "1"},
+    {kMknmz, "ShowWindow", LooseSwitch(&S::ShowWindow), "1", "1"},
+    {kMknmz, "InDosPromptWindow", LooseSwitch(&S::InDosPromptWindow), "0", "0"},
+    {kMknmz, "Minimize", Switch(&S::Minimize), "0", "0"},
+    {kMknmz, "CloseOnFinish", Switch(&S::CloseOnFinish), "0", "0"},
+    {kMknmz, "IntervalCountMail", Number(&S::IntervalCountMail), "50", "50"},
+    {kMknmz, "NowCountMail", Counter(&S::NowCountMail), "0", "0"},
+    {kMknmz, "UsePreviousTarget", Switch(&S::UsePreviousTarget), "1", "0"},
+    {kMknmz, "TargetFolderCount", Count(&S::MknmzTargetFolderCount), "0", "0"},
+    {kMknmz, "UseTempDirectory", Switch(&S::UseTempDirectory), "0", "0"},
     {kMknmz, "LastDate", &S::LastDate, nullptr, "???"},
     {kMknmz, "IndexDir", &S::IndexDir, nullptr, ""},
 };
-const KeyDef kSearchKeys[] = {
-    {kSearch, "FormulaHistoryCount", &S::FormulaHistoryCount, "10", "10"},
-    {kSearch, "Sort", &S::Sort, "None", "None"},
-    {kSearch, "SortDirection", &S::SortDirection, "Descend", "Descend"},
-    {kSearch, "ShowContents", &S::ShowContents, "1", "1"},
-    {kSearch, "ListCount", &S::ListCount, "20", "20"},
-    {kSearch, "TargetFolderCount", &S::SearchTargetFolderCount, "0", "0"},
+constexpr KeyDef kSearchKeys[] = {
+    {kSearch, "FormulaHistoryCount", Count(&S::FormulaHistoryCount), "10", "10"},
+    {kSearch, "Sort", Choice(&S::Sort), "None", "None"},
+    {kSearch, "SortDirection", Choice(&S::SortDirection), "Descend", "Descend"},
+    {kSearch, "ShowContents", SwitchUnlessZero(&S::ShowContents), "1", "1"},
+    {kSearch, "ListCount", Choice(&S::ListCount), "20", "20"},
+    {kSearch, "TargetFolderCount", Count(&S::SearchTargetFolderCount), "0", "0"},
 };
-const KeyDef kResultKeys[] = {
-    {kResult, "SwitchIME", &S::SwitchIME, "0", "0"},
-    {kResult, "SearchOnChangeSettings", &S::SearchOnChangeSettings, "0", "0"},
-    {kResult, "RenameToFolderName", &S::RenameToFolderName, "1", "1"},
-    {kResult, "CloseOnMailView", &S::CloseOnMailView, "0", "0"},
-    {kResult, "ConfirmCommandLine", &S::ConfirmCommandLine, "0", "0"},
+constexpr KeyDef kResultKeys[] = {
+    {kResult, "SwitchIME", Switch(&S::SwitchIME), "0", "0"},
+    {kResult, "SearchOnChangeSettings", Switch(&S::SearchOnChangeSettings), "0", "0"},
+    {kResult, "RenameToFolderName", Switch(&S::RenameToFolderName), "1", "1"},
+    {kResult, "CloseOnMailView", Switch(&S::CloseOnMailView), "0", "0"},
+    {kResult, "ConfirmCommandLine", Switch(&S::ConfirmCommandLine), "0", "0"},
     {kResult, "FontNameResult", &S::FontNameResult, "ＭＳ Ｐゴシック", "ＭＳ Ｐゴシック"},
-    {kResult, "FontSizeResult", &S::FontSizeResult, "9", "9"},
-    {kResult, "FontBoldResult", &S::FontBoldResult, "0", "0"},
+    {kResult, "FontSizeResult", Number(&S::FontSizeResult), "9", "9"},
+    {kResult, "FontBoldResult", Switch(&S::FontBoldResult), "0", "0"},
     {kResult, "FontNameMail", &S::FontNameMail, "ＭＳ ゴシック", "ＭＳ ゴシック"},
-    {kResult, "FontSizeMail", &S::FontSizeMail, "9", "9"},
-    {kResult, "FontBoldMail", &S::FontBoldMail, "0", "0"},
-    {kResult, "Color", &S::Color, "1", "1"},
-    {kResult, "HighlightWords", &S::HighlightWords, nullptr, "1"},
-    {kResult, "SaveWindowPos", &S::SaveWindowPos, "0", "0"},
-    {kResult, "SaveWindowSize", &S::SaveWindowSize, "0", "0"},
-    {kResult, "WindowLeft", &S::WindowLeft, nullptr, ""},
-    {kResult, "WindowTop", &S::WindowTop, nullptr, ""},
-    {kResult, "WindowWidth", &S::WindowWidth, nullptr, ""},
-    {kResult, "WindowHeight", &S::WindowHeight, nullptr, ""},
+    {kResult, "FontSizeMail", Number(&S::FontSizeMail), "9", "9"},
+    {kResult, "FontBoldMail", Switch(&S::FontBoldMail), "0", "0"},
+    {kResult, "Color", Switch(&S::Color), "1", "1"},
+    {kResult, "HighlightWords", Switch(&S::HighlightWords), nullptr, "1"},
+    {kResult, "SaveWindowPos", Switch(&S::SaveWindowPos), "0", "0"},
+    {kResult, "SaveWindowSize", Switch(&S::SaveWindowSize), "0", "0"},
+    {kResult, "WindowLeft", Number(&S::WindowLeft), nullptr, ""},
+    {kResult, "WindowTop", Number(&S::WindowTop), nullptr, ""},
+    {kResult, "WindowWidth", Number(&S::WindowWidth), nullptr, ""},
+    {kResult, "WindowHeight", Number(&S::WindowHeight), nullptr, ""},
 };
-const KeyDef kCommandKeys[] = {
+constexpr KeyDef kCommandKeys[] = {
     {kCommand, "namazuPath", &S::namazuPath, "C:\\namazu\\bin\\namazu.exe", "C:\\namazu\\bin\\namazu.exe"},
     {kCommand, "mknmzPath", &S::mknmzPath, "C:\\namazu\\bin\\mknmz", "C:\\namazu\\bin\\mknmz"},
     {kCommand, "PerlPath", &S::PerlPath, "C:\\Perl\\bin\\perl.exe", "C:\\Perl\\bin\\perl.exe"},
     {kCommand, "namazuOption", &S::namazuOption, "--config=\"namazurc\"", ""},
     {kCommand, "mknmzOption", &S::mknmzOption, "--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"", "-kh -KP"},
     {kCommand, "DateOption", &S::DateOption, kDefaultDateOption, kDefaultDateOption},
-    {kCommand, "Createnamazurc", &S::Createnamazurc, "1", "1"},
+    {kCommand, "Createnamazurc", SwitchUnlessZero(&S::Createnamazurc), "1", "1"},
     {kCommand, "NamazuVersion", &S::NamazuVersion, "2.0", "2.0"},
 };
 
@@ -100,9 +225,39 @@ const struct {
 } kNamazu13Defaults = {"C:\\usr\\local\\namazu\\bin\\mknmz", "C:\\usr\\local\\namazu\\bin\\namazu.exe",
                        "-kh -P -t \".*\\.alm\"", "", kDefaultDateOption13};
 
+using TextField = std::string S::*;
+
+void LoadField(TTVPSettings& s, const Field& field, const std::string& text) {
+  std::visit(
+      [&](const auto& f) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(f)>, TextField>) {
+          s.*f = text;
+        } else {
+          auto value = f.read(text);
+          SettingText::Load(s.*f.field, value, text, f.write(value));
+        }
+      },
+      field);
+}
+
+// What a save writes: a typed value in the form it was stored in, if it has one.
+std::string FieldText(const TTVPSettings& s, const Field& field) {
+  return std::visit(
+      [&](const auto& f) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(f)>, TextField>) {
+          return s.*f;
+        } else {
+          const auto& setting = s.*f.field;
+          const std::optional<std::string>& stored = SettingText::Stored(setting);
+          return stored ? *stored : f.write(*setting);
+        }
+      },
+      field);
+}
+
 template <size_t N>
 void LoadKeys(const IniFile& ini, TTVPSettings& s, const KeyDef (&keys)[N]) {
-  for (const KeyDef& k : keys) s.*k.field = ini.Read(k.section, k.key, k.ifAbsent);
+  for (const KeyDef& k : keys) LoadField(s, k.field, ini.Read(k.section, k.key, k.ifAbsent));
 }
 
 template <size_t N>
@@ -111,7 +266,9 @@ void WriteDefaults(IniFile& ini, const KeyDef (&keys)[N]) {
     if (k.defaultFile) ini.Write(k.section, k.key, k.defaultFile);
 }
 
-void SaveKey(IniFile& ini, const TTVPSettings& s, const KeyDef& k) { ini.Write(k.section, k.key, s.*k.field); }
+void SaveKey(IniFile& ini, const TTVPSettings& s, const KeyDef& k) {
+  ini.Write(k.section, k.key, FieldText(s, k.field));
+}
 
 template <size_t N>
 const KeyDef& Key(const KeyDef (&keys)[N], const char* name) {
@@ -120,9 +277,9 @@ const KeyDef& Key(const KeyDef (&keys)[N], const char* name) {
   throw std::logic_error(std::string("unknown settings key ") + name);
 }
 
-// A count read from the file is bounded: far above any real list, far below
-// what would exhaust the memory or freeze the host.
-int ListCount(const std::string& count) { return std::min(std::max(ToIntDef(count, 0), 0), kMaxListEntries); }
+// A count is bounded: far above any real list, far below what would exhaust
+// the memory or freeze the host.
+int ListCount(int count) { return std::clamp(count, 0, kMaxListEntries); }
 
 std::vector<std::string> ListKeys(const char* prefix, int n) {
   std::vector<std::string> keys;
@@ -131,14 +288,13 @@ std::vector<std::string> ListKeys(const char* prefix, int n) {
   return keys;
 }
 
-void LoadList(const IniFile& ini, const char* section, std::string& count, const char* prefix,
+void LoadList(const IniFile& ini, const char* section, Setting<int>& count, const char* prefix,
               std::vector<std::string>& list) {
-  int n = ListCount(count);
-  if (ToIntDef(count, 0) > kMaxListEntries) count = std::to_string(n);  // the list holds as many as it says
-  list = ini.ReadMany(section, ListKeys(prefix, n));
+  if (count > kMaxListEntries) count = kMaxListEntries;  // the list holds as many as it says
+  list = ini.ReadMany(section, ListKeys(prefix, count));
 }
 
-void SaveList(IniFile& ini, const char* section, const std::string& count, const char* prefix,
+void SaveList(IniFile& ini, const char* section, int count, const char* prefix,
               const std::vector<std::string>& list) {
   int n = ListCount(count);
   std::vector<std::string> keys = ListKeys(prefix, n);
@@ -150,6 +306,8 @@ void SaveList(IniFile& ini, const char* section, const std::string& count, const
 }
 
 }  // namespace
+
+TTVPSettings::TTVPSettings() { LoadSettings(IniFile(), *this); }
 
 void WriteDefaultSettings(IniFile& ini) {
   ini.Write(kGeneral, "Version", kVersion);

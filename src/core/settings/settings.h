@@ -2,7 +2,9 @@
 // mapping to and from the ini file.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/filesys.h"
@@ -14,24 +16,91 @@ extern const char kSettingsFileName[];  // "tarvikp.ini"
 // The most entries a numbered list holds; a larger count in the file is read as this.
 extern const int kMaxListEntries;
 
-// Every field is the key's value as stored; the lists hold exactly as many
-// entries as their count fields say.
+// A key's value in its type, read once when the file is loaded. A value
+// stored in a form of the user's own ("2" for a switch, "+12" for a number)
+// is written back in that form by every save until something assigns the
+// value; an assigned value is written as the dialogs write it. Only the
+// settings file's mapping sees the stored text.
+template <typename T>
+class Setting {
+ public:
+  Setting() = default;
+  Setting(T value) : value_(std::move(value)) {}
+  // A text such as "1" would quietly convert to a bool.
+  Setting(const char*) = delete;
+  Setting& operator=(T value) {
+    value_ = std::move(value);
+    stored_.reset();
+    return *this;
+  }
+  Setting& operator=(const char*) = delete;
+
+  operator const T&() const { return value_; }
+  const T& operator*() const { return value_; }
+  const T* operator->() const { return &value_; }
+
+  // True while the file holds the value in a form of its own, which a save
+  // keeps.
+  bool StoredInOwnForm() const { return stored_.has_value(); }
+
+ private:
+  friend struct SettingText;
+  T value_{};
+  std::optional<std::string> stored_;  // the file's text, when not the value's own form
+};
+
+// [Mknmz] ShowWindow and InDosPromptWindow: the index update takes any text
+// but "0" as on, the settings dialog ticks its box only for "1".
+enum class TLooseSwitch { Off, On, Other };
+
+// [Mknmz] When: when the index is updated without being asked.
+enum class UpdateTiming { StartUp, CleanUp, UserOperation };
+
+// [Search] Sort, SortDirection and ListCount: the items of the result
+// window's sort and count menus.
+enum class TSortItem { Earlier, Later, Score, Subject, From, To, FileName };
+enum class TSortDirection { Ascend, Descend };
+enum class TListCountItem { None, Twenty, Fifty, Hundred, All };
+
+// The record of the file. Text keys hold their value as stored; switches,
+// numbers and choices hold their value read as the key's table says; the
+// lists hold exactly as many entries as their count fields say (counts are
+// 0 for text that is no number or below 0).
 struct TTVPSettings {
+  // The values of a file without any of the keys.
+  TTVPSettings();
+
   // [General]
   std::string IndexingMenuCaption, SearchMenuCaption;
   // [Mknmz]
-  std::string When, Ask, ShowWindow, InDosPromptWindow, Minimize, CloseOnFinish, IntervalCountMail,
-      NowCountMail, UsePreviousTarget, MknmzTargetFolderCount, LastDate, IndexDir, UseTempDirectory;
+  Setting<UpdateTiming> When;
+  Setting<bool> Ask;  // on unless "0"
+  Setting<TLooseSwitch> ShowWindow, InDosPromptWindow;
+  Setting<bool> Minimize, CloseOnFinish;
+  Setting<std::optional<int>> IntervalCountMail;  // none when not a number
+  Setting<int> NowCountMail;                      // 0 when not a number
+  Setting<bool> UsePreviousTarget;
+  Setting<int> MknmzTargetFolderCount;
+  std::string LastDate, IndexDir;
+  Setting<bool> UseTempDirectory;
   // [Search]
-  std::string SearchTargetFolderCount, FormulaHistoryCount, Sort, SortDirection, ShowContents, ListCount;
+  Setting<int> SearchTargetFolderCount, FormulaHistoryCount;
+  Setting<TSortItem> Sort;
+  Setting<TSortDirection> SortDirection;
+  Setting<bool> ShowContents;  // on unless "0"
+  Setting<TListCountItem> ListCount;
   // [Result]
-  std::string SwitchIME, SearchOnChangeSettings, RenameToFolderName, CloseOnMailView, ConfirmCommandLine,
-      FontNameResult, FontSizeResult, FontBoldResult, FontNameMail, FontSizeMail, FontBoldMail, Color,
-      HighlightWords,
-      SaveWindowPos, SaveWindowSize, WindowLeft, WindowTop, WindowWidth, WindowHeight;
+  Setting<bool> SwitchIME, SearchOnChangeSettings, RenameToFolderName, CloseOnMailView, ConfirmCommandLine;
+  std::string FontNameResult;
+  Setting<std::optional<int>> FontSizeResult;
+  Setting<bool> FontBoldResult;
+  std::string FontNameMail;
+  Setting<std::optional<int>> FontSizeMail;
+  Setting<bool> FontBoldMail, Color, HighlightWords, SaveWindowPos, SaveWindowSize;
+  Setting<std::optional<int>> WindowLeft, WindowTop, WindowWidth, WindowHeight;
   // [Command]
-  std::string NamazuVersion, namazuPath, mknmzPath, PerlPath, namazuOption, mknmzOption, DateOption,
-      Createnamazurc;
+  std::string NamazuVersion, namazuPath, mknmzPath, PerlPath, namazuOption, mknmzOption, DateOption;
+  Setting<bool> Createnamazurc;  // on unless "0"
   // Numbered lists.
   std::vector<std::string> SearchFolders;  // [Search] Folder1..n
   std::vector<std::string> History;        // [Search] History1..n

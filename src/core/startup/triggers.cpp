@@ -4,11 +4,8 @@
 
 namespace tvp {
 
-const char kWhenStartUp[] = "StartUp";
-const char kWhenCleanUp[] = "CleanUp";
-
-bool IsIndexUpdateDue(const TTVPSettings& settings, const std::string& when) {
-  return settings.When == when && ToIntDef(settings.NowCountMail, 0) >= ToIntDef(settings.IntervalCountMail, 0);
+bool IsIndexUpdateDue(const TTVPSettings& settings, UpdateTiming when) {
+  return settings.When == when && settings.NowCountMail >= settings.IntervalCountMail->value_or(0);
 }
 
 std::string AccountDirOfMail(const std::string& mailPath) {

@@ -7,13 +7,11 @@
 
 namespace tvp {
 
-extern const char kWhenStartUp[];  // "StartUp"
-extern const char kWhenCleanUp[];  // "CleanUp"
 constexpr int kFolderMenuId = 101;
 
-// True when `When` is exactly `when` and the received-mail counter has
-// reached the interval (text that is not a number counts as 0).
-bool IsIndexUpdateDue(const TTVPSettings& settings, const std::string& when);
+// True when `When` is `when` and the received-mail counter has reached the
+// interval (text that is not a number counts as 0).
+bool IsIndexUpdateDue(const TTVPSettings& settings, UpdateTiming when);
 
 // The account directory of a received mail: the path up to and including
 // the backslash that opens its last "\Inbox.box\" (exact case). Empty when

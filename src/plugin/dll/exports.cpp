@@ -58,7 +58,7 @@ void __stdcall APCFolderCreate(HWND window) {
   Guarded(window, [&] {
     if (!HasAccount(window)) return;
     TTVPSettings settings = EnsureAndLoadSettings(window);
-    if (!IsIndexUpdateDue(settings, kWhenStartUp)) return;
+    if (!IsIndexUpdateDue(settings, UpdateTiming::StartUp)) return;
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW);
     Commands().index(window);
   });
@@ -68,7 +68,7 @@ void __stdcall APCFolderClose(HWND window) {
   Guarded(window, [&] {
     if (!HasAccount(window)) return;
     TTVPSettings settings = EnsureAndLoadSettings(window);
-    if (IsIndexUpdateDue(settings, kWhenCleanUp)) Commands().index(window);
+    if (IsIndexUpdateDue(settings, UpdateTiming::CleanUp)) Commands().index(window);
   });
 }
 

@@ -74,7 +74,7 @@ void ShowIndexUpdateDialog(HWND host) {
   std::vector<std::string> texts;
   for (const TFolderInfo& f : dialog.folders) texts.push_back(FolderListText(f));
   dialog.lstFolder.SetItems(texts);
-  if (dialog.settings.UsePreviousTarget == "1") {
+  if (dialog.settings.UsePreviousTarget) {
     RestoredTargets restored = RestoreTargets(dialog.folders, dialog.settings.MknmzFolders);
     if (restored.saveTarget) SetChecked(dialog.chkSaveTarget, true);
     dialog.lstFolder.SetTicks(restored.ticks);
@@ -135,7 +135,7 @@ void TfrmMknmz::lstFolderClickCheck(int item) {
 
 void TfrmMknmz::StoreTargets() {
   settings.MknmzFolders = StoredTargets(folders, lstFolder.Ticks());
-  settings.MknmzTargetFolderCount = std::to_string(settings.MknmzFolders.size());
+  settings.MknmzTargetFolderCount = static_cast<int>(settings.MknmzFolders.size());
 }
 
 void TfrmMknmz::btnUpdateIndexClick() {
@@ -147,7 +147,7 @@ void TfrmMknmz::btnUpdateIndexClick() {
   SetStatusText(sbrInfo, kIndexingStatus);
 
   std::string workDir;
-  if (settings.UseTempDirectory == "1") {
+  if (settings.UseTempDirectory) {
     std::string temp = TempDirectory();
     if (temp.empty()) ShowError(Handle(), "一時フォルダが見つかりません。\nインデックスを作成できません。");
     if (temp.empty() || !MakeDirectory(Handle(), temp + "Namazu")) {
@@ -162,7 +162,7 @@ void TfrmMknmz::btnUpdateIndexClick() {
     for (size_t n = 0; n < targets.size(); ++n) IndexFolder(folders[targets[n]], n + 1, targets.size(), workDir);
   }
 
-  settings.NowCountMail = "0";
+  settings.NowCountMail = 0;
   // A counter that cannot be written is reported; the run still gets its
   // date, its status and CloseOnFinish.
   try {
@@ -174,7 +174,7 @@ void TfrmMknmz::btnUpdateIndexClick() {
   SetStatusText(sbrInfo, IdleStatus(settings));
   SetForegroundWindow(Handle());
   // A close asked for during the run happens now, with the run's date.
-  if (settings.CloseOnFinish == "1" || closeRequested_) Close();
+  if (settings.CloseOnFinish || closeRequested_) Close();
 }
 
 void TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total, const std::string& workDir) {
@@ -204,7 +204,7 @@ void TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total, c
       WaitForDrive(drive, false);
     }
   }
-  bool captured = settings.ShowWindow != "0" && settings.InDosPromptWindow == "0";
+  bool captured = settings.ShowWindow != TLooseSwitch::Off && settings.InDosPromptWindow == TLooseSwitch::Off;
   // mknmz runs in the folder unless on a mapped drive: see MknmzOutputDir.
   std::string mknmzOutputDir = drive ? outputDir : MknmzOutputDir(outputDir, longOutputDir, folder.Dir);
   MknmzCommand command =
@@ -232,14 +232,14 @@ bool TfrmMknmz::ClearLeftOverLock(const TFolderInfo& folder) {
 
 void TfrmMknmz::RunIndexer(const std::string& commandLine, const std::string& workDir, const std::string& title,
                            size_t n, size_t total) {
-  if (settings.ShowWindow == "0") {
+  if (settings.ShowWindow == TLooseSwitch::Off) {
     RunCommand(commandLine, workDir, rmHidden, nullptr);
-  } else if (settings.InDosPromptWindow != "0") {
-    RunCommand(commandLine, workDir, settings.Minimize == "1" ? rmMinimized : rmNormal, nullptr);
+  } else if (settings.InDosPromptWindow != TLooseSwitch::Off) {
+    RunCommand(commandLine, workDir, settings.Minimize ? rmMinimized : rmNormal, nullptr);
   } else {
     TfrmWindow& window = outputWindow.Open(Tag());
     window.SetCaption(OutputWindowCaption(title, n, total));
-    window.Show(settings.Minimize == "1" ? SW_SHOWMINNOACTIVE : SW_SHOW);
+    window.Show(settings.Minimize ? SW_SHOWMINNOACTIVE : SW_SHOW);
     RunCommand(commandLine, workDir, rmCapture, &window.edt);
     if (outputWindow.Get() == &window) window.SetCaption(window.Caption() + "終了");
   }
@@ -277,9 +277,9 @@ void TfrmMknmz::CMShowingChanged() {
   UpdateWindow(Handle());
   ProcessMessages();
   SetForegroundWindow(Handle());
-  if (settings.Ask == "0" && !Ui().ShiftHeld()) {
+  if (!settings.Ask && !Ui().ShiftHeld()) {
     btnUpdateIndexClick();
-    if (settings.CloseOnFinish == "1") {
+    if (settings.CloseOnFinish) {
       SetEnabled(false);
       SetTimer(Handle(), kTmr, kTmrInterval, nullptr);
     }

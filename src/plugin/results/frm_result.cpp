@@ -295,7 +295,7 @@ void TfrmResult::ApplySettings() {
   UpdateMenus();
   SetKeywordHistory(HistoryItems(settings));
   EnableWindow(btnViewCommandLine, FALSE);
-  ShowWindow(btnViewCommandLine, settings.ConfirmCommandLine == "1" ? SW_SHOW : SW_HIDE);
+  ShowWindow(btnViewCommandLine, settings.ConfirmCommandLine ? SW_SHOW : SW_HIDE);
   CommandLine.clear();
   RECT client;
   GetClientRect(Form::Handle(), &client);
@@ -323,9 +323,9 @@ void TfrmResult::UpdateMenus() {
 void TfrmResult::PlaceOver(HWND host) {
   RECT r = WindowRect();
   int width = r.right - r.left, height = r.bottom - r.top;
-  if (settings.SaveWindowSize == "1") {
-    width = ToIntDef(settings.WindowWidth, width);
-    height = ToIntDef(settings.WindowHeight, height);
+  if (settings.SaveWindowSize) {
+    width = settings.WindowWidth->value_or(width);
+    height = settings.WindowHeight->value_or(height);
     SetWindowPos(Form::Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     r = WindowRect();  // the minimum size holds
   }
@@ -333,9 +333,9 @@ void TfrmResult::PlaceOver(HWND host) {
   GetWindowRect(host, &h);
   Point p = CenterOver(Rect{r.left, r.top, r.right, r.bottom}, Rect{h.left, h.top, h.right, h.bottom},
                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), true);
-  if (settings.SaveWindowPos == "1") {
-    p.x = ToIntDef(settings.WindowLeft, p.x);
-    p.y = ToIntDef(settings.WindowTop, p.y);
+  if (settings.SaveWindowPos) {
+    p.x = settings.WindowLeft->value_or(p.x);
+    p.y = settings.WindowTop->value_or(p.y);
   }
   MoveTo(p.x, p.y);
 }
@@ -435,7 +435,7 @@ void TfrmResult::ProcessMessages() { tvp::ProcessMessages(); }
 
 void TfrmResult::CMShowingChanged() {
   if (saveSize) {
-    int width = ToIntDef(settings.WindowWidth, -1), height = ToIntDef(settings.WindowHeight, -1);
+    int width = settings.WindowWidth->value_or(-1), height = settings.WindowHeight->value_or(-1);
     if (width > 0 && height > 0)
       SetWindowPos(Form::Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -491,15 +491,15 @@ bool TfrmResult::FormCloseQuery() {
   KillTimer(Form::Handle(), kTmr);
   timerOn_ = false;
   RECT r = WindowRect();
-  settings.SaveWindowPos = savePosition ? "1" : "0";
+  settings.SaveWindowPos = savePosition;
   if (savePosition) {
-    settings.WindowLeft = std::to_string(r.left);
-    settings.WindowTop = std::to_string(r.top);
+    settings.WindowLeft = r.left;
+    settings.WindowTop = r.top;
   }
-  settings.SaveWindowSize = saveSize ? "1" : "0";
+  settings.SaveWindowSize = saveSize;
   if (saveSize) {
-    settings.WindowWidth = std::to_string(r.right - r.left);
-    settings.WindowHeight = std::to_string(r.bottom - r.top);
+    settings.WindowWidth = r.right - r.left;
+    settings.WindowHeight = r.bottom - r.top;
   }
   settings.History = HistoryToStore(KeywordHistory(), settings.FormulaHistoryCount);
   // Closing is never refused; a settings file that cannot be written is reported.
@@ -559,7 +559,7 @@ void TfrmResult::OnEnter() {
 }
 
 void TfrmResult::cboKeywordEnter() {
-  if (settings.SwitchIME != "1") return;
+  if (!settings.SwitchIME) return;
   HWND edit = GetWindow(cboKeyword, GW_CHILD);
   if (HIMC context = ImmGetContext(edit)) {
     ImmSetOpenStatus(context, TRUE);
@@ -570,7 +570,7 @@ void TfrmResult::cboKeywordEnter() {
 void TfrmResult::btnSearchClick() {
   if (!IsWindowEnabled(btnSearch)) return;
   settings.SearchFolders = SearchFolderEntries(request, folders);
-  settings.SearchTargetFolderCount = std::to_string(settings.SearchFolders.size());
+  settings.SearchTargetFolderCount = static_cast<int>(settings.SearchFolders.size());
   SearchAndReport(*this, Trim(WindowText(cboKeyword)));
 }
 
@@ -604,43 +604,43 @@ void TfrmResult::btnViewCommandLineClick() {
 
 void TfrmResult::SearchAfterMenuChange() {
   UpdateMenus();
-  if (settings.SearchOnChangeSettings == "1" && IsWindowEnabled(btnSearch))
+  if (settings.SearchOnChangeSettings && IsWindowEnabled(btnSearch))
     SearchAndReport(*this, WindowText(cboKeyword));
 }
 
 void TfrmResult::mnuSortClick(TSortItem item) {
   sortMenu = ChooseSortItem(sortMenu, item, IsNamazu13(settings.NamazuVersion));
-  settings.Sort = SortValue(item);
+  settings.Sort = item;
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuSortDirectionClick(bool ascend) {
   sortMenu = ChooseDirection(sortMenu, ascend);
-  settings.SortDirection = ascend ? "Ascend" : "Descend";
+  settings.SortDirection = ascend ? TSortDirection::Ascend : TSortDirection::Descend;
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuContentsClick(bool off) {
   contentsOff = off;
-  settings.ShowContents = off ? "0" : "1";
+  settings.ShowContents = !off;
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuListCountClick(TListCountItem item) {
   listCount = item;
-  settings.ListCount = ListCountValue(item);
+  settings.ListCount = item;
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuSettingColorClick() {
   noColour = !noColour;
-  settings.Color = noColour ? "0" : "1";
+  settings.Color = !noColour;
   UpdateMenus();
 }
 
 void TfrmResult::mnuSettingHighlightClick() {
   highlightWords = !highlightWords;
-  settings.HighlightWords = highlightWords ? "1" : "0";
+  settings.HighlightWords = highlightWords;
   UpdateMenus();
 }
 
@@ -656,19 +656,20 @@ void TfrmResult::mnuSettingSaveSizeClick() {
 
 void TfrmResult::mnuSettingFontClick(bool mailView) {
   std::string& name = mailView ? settings.FontNameMail : settings.FontNameResult;
-  std::string& size = mailView ? settings.FontSizeMail : settings.FontSizeResult;
-  std::string& bold = mailView ? settings.FontBoldMail : settings.FontBoldResult;
-  int points = ToIntDef(size, INT_MIN);
-  if (points == INT_MIN) {
-    ShowError(Form::Handle(), "'" + size + "' は有効な整数値ではありません。");
+  Setting<std::optional<int>>& size = mailView ? settings.FontSizeMail : settings.FontSizeResult;
+  Setting<bool>& bold = mailView ? settings.FontBoldMail : settings.FontBoldResult;
+  if (!size->has_value()) {
+    ShowError(Form::Handle(), std::string("[Result] ") + (mailView ? "FontSizeMail" : "FontSizeResult") +
+                                  " の値は有効な整数値ではありません。");
     return;
   }
+  int points = **size;
   std::string chosenName = name;
-  bool chosenBold = bold == "1";
+  bool chosenBold = bold;
   if (!Ui().PickFont(Form::Handle(), chosenName, points, chosenBold)) return;
   name = chosenName;
-  size = std::to_string(points);
-  bold = chosenBold ? "1" : "0";
+  size = points;
+  bold = chosenBold;
   Ui().MessageBox(Form::Handle(), "フォントの設定は次回ウィンドウを開いたときから有効です。", "Tarvik for Namazu",
                   MB_OK | MB_ICONINFORMATION);
 }
@@ -820,7 +821,7 @@ void TfrmResult::FindNextWord(bool forward) {
 void TfrmResult::OpenMailInHost() {
   if (CurrentMailPath.empty() || !MailIsThere(CurrentHit, CurrentMailPath)) return;
   host::FolderOpenMail(Tag(), MailNameForHost(CurrentMailPath, host::GetMailbox()));
-  if (settings.CloseOnMailView == "1") {
+  if (settings.CloseOnMailView) {
     Close();
   } else if (!timerOn_) {
     SetTimer(Form::Handle(), kTmr, kTmrInterval, nullptr);

@@ -173,7 +173,7 @@ void TfrmSearch::OnCommand(int id, int code, HWND) {
       if (code == CBN_SELCHANGE) cboAliasClick();
       break;
     case kCboKeyword:
-      if (code == CBN_SETFOCUS && settings.SwitchIME == "1") {
+      if (code == CBN_SETFOCUS && settings.SwitchIME) {
         if (HIMC imc = ImmGetContext(cboKeyword)) {
           ImmSetOpenStatus(imc, TRUE);
           ImmReleaseContext(cboKeyword, imc);
@@ -324,7 +324,7 @@ void TfrmSearch::btnSearchClick() {
   for (int i = 0; i < request.FolderCount && i < static_cast<int>(request.FolderIndexes.size()); ++i)
     entries.push_back(StoredFolderEntry(folders, request.FolderIndexes[i]));
   settings.SearchFolders = entries;
-  settings.SearchTargetFolderCount = std::to_string(entries.size());
+  settings.SearchTargetFolderCount = static_cast<int>(entries.size());
   int selected = static_cast<int>(SendMessageA(cboAlias, CB_GETCURSEL, 0, 0));
   aliases.SelectedIndex = selected;
   aliases.SelectedName = selected >= 0 ? WindowText(cboAlias) : std::string();

@@ -47,7 +47,7 @@ bool ShowResult(SearchWindow& window, const std::string& resultFile) {
   const TTVPSettings& settings = window.Settings();
   window.Result() = RenderResultText(raw, settings, window.Request(), window.Folders(), host::GetMailbox());
   window.Result().Words = SearchWords(window.Request().Keyword);
-  window.ResultBox().Show(window.Result(), settings.Color == "1");
+  window.ResultBox().Show(window.Result(), settings.Color);
   return true;
 }
 
@@ -90,7 +90,7 @@ void RunSearch(SearchWindow& window, const std::string& expression) {
 
   std::string resultFile = ResultFilePath(indexRoot);
   DeleteOldResult(resultFile);
-  if (settings.Createnamazurc != "0") WriteNamazuConfig(window, indexRoot);
+  if (settings.Createnamazurc) WriteNamazuConfig(window, indexRoot);
 
   window.SetCommandLine(commandLine, indexRoot);
   RunCommand(commandLine, indexRoot, rmHidden, nullptr);
