@@ -33,6 +33,33 @@ std::string ResultFor(const std::string& account, const std::vector<std::string>
   return s + "現在のリスト: 1 - " + std::to_string(mails.size()) + "\n\n";
 }
 
+// Runs `look` once, when the thread next lets its messages run: inside a
+// search, that is just before namazu is waited for.
+class AtNextMessages {
+ public:
+  explicit AtNextMessages(std::function<void()> look) : look_(std::move(look)) {
+    window_ = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+    PostMessageA(window_, WM_APP, 0, 0);
+  }
+  ~AtNextMessages() { DestroyWindow(window_); }
+  bool Looked() const { return looked_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<AtNextMessages*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (msg != WM_APP || !self) return DefWindowProcA(window, msg, wp, lp);
+    self->looked_ = true;
+    self->look_();
+    return 0;
+  }
+  std::function<void()> look_;
+  HWND window_ = nullptr;
+  bool looked_ = false;
+};
+
 class ResultWindow : public SampleAccount<> {
  protected:
   void SetUp() override {
@@ -166,6 +193,207 @@ TEST_F(ResultWindow, MenuChangesSearchAgainOnlyWhenSoSetAndARefusalShowsOnce) {
   EXPECT_EQ(ui.messages[0].text, "検索式を入力してください。");
   EXPECT_EQ(Read("Search", "ShowContents"), "0");
   EXPECT_EQ(Read("Search", "Sort"), "Later");
+}
+
+// What the user sees of a search: "検索中....." while namazu runs (the
+// button disabled), then the result; the expression moves to the top of the
+// history in its old letter case, and a menu's search takes it untrimmed.
+TEST_F(ResultWindow, ASearchSaysSearchingWhileNamazuRunsThenShowsTheResult) {
+  WriteSettings("[Search]\r\nFormulaHistoryCount=9\r\nHistory1=alpha\r\nHistory2=Foo Bar\r\nHistory3=beta\r\n"
+                "[Result]\r\nSearchOnChangeSettings=1\r\n");
+  request.Keyword.clear();  // nothing searched at opening
+  std::string whileRunning, box, keyword, untrimmedRun, untrimmedKeyword;
+  bool enabledWhileRunning = true, resultFocusedWhileRunning = false, resultFocused = false, enabled = false;
+  int pageWhileRunning = -1, page = -1;
+  std::vector<std::string> history, untrimmedHistory;
+  TRenderedResult shown;
+  std::string pending = "(unread)";
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.SetKeywordText("foo bar");
+    AtNextMessages during([&] {
+      whileRunning = Text(w.edtResult.Handle());
+      enabledWhileRunning = IsWindowEnabled(w.btnSearch);
+      pageWhileRunning = w.ActivePage();
+      resultFocusedWhileRunning = GetFocus() == w.edtResult.Handle();
+    });
+    w.btnSearchClick();
+    box = Text(w.edtResult.Handle());
+    shown = w.result;
+    page = w.ActivePage();
+    resultFocused = GetFocus() == w.edtResult.Handle();
+    enabled = IsWindowEnabled(w.btnSearch);
+    pending = w.request.Keyword;
+    history = w.KeywordHistory();
+    keyword = WindowText(w.cboKeyword);
+    NamazuRun();
+    w.SetKeywordText("  会議 ");  // as typed
+    w.mnuListCountClick(TListCountItem::Fifty);
+    untrimmedRun = NamazuRun();
+    untrimmedHistory = w.KeywordHistory();
+    untrimmedKeyword = WindowText(w.cboKeyword);
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(whileRunning, "検索中.....");
+  EXPECT_FALSE(enabledWhileRunning);
+  EXPECT_EQ(pageWhileRunning, 0);
+  EXPECT_TRUE(resultFocusedWhileRunning);
+  ASSERT_EQ(shown.Hits.size(), 3u);
+  EXPECT_EQ(box, shown.Text);
+  EXPECT_EQ(page, 0);
+  EXPECT_TRUE(resultFocused);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(pending, "");
+  EXPECT_EQ(history, (std::vector<std::string>{"Foo Bar", "alpha", "beta"}));
+  EXPECT_EQ(keyword, "foo bar");
+  EXPECT_TRUE(Contains(untrimmedRun, "\"  会議 \"")) << untrimmedRun;
+  EXPECT_EQ(untrimmedHistory, (std::vector<std::string>{"  会議 ", "Foo Bar", "alpha", "beta"}));
+  EXPECT_EQ(untrimmedKeyword, "  会議 ");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ResultWindow, ARefusedSearchSaysWhyAndChangesNothing) {
+  struct Case {
+    int folders;
+    std::string expression, message;
+    bool indexed;
+  } cases[] = {  // one of each kind; the runner's tests have them all
+      {0, "foo", kNoFolderMessage, true},
+      {1, " 　\t", kEmptyExpressionMessage, true},
+      {1, "foo", kNoIndexMessage + ("\n" + accountDir + "Namazu"), false},
+  };
+  WriteSettings("[Search]\r\nFormulaHistoryCount=9\r\nHistory1=old\r\n[Result]\r\nConfirmCommandLine=1\r\n");
+  request.Keyword.clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    ui.messages.clear();
+    request.FolderCount = c.folders;
+    if (!c.indexed) RemoveTree(accountDir + "Namazu\\");
+    std::string boxBefore, boxAfter, typed, keyword;
+    std::vector<std::string> history;
+    bool enabledAtMessage = false, searching = true, commandLineEnabled = true;
+    int pageAtMessage = -1;
+    HWND window = nullptr;
+    ASSERT_TRUE(Open([&](TfrmResult& w) {
+      window = w.Handle();
+      w.btnViewCommandLineClick();  // some text in the box
+      boxBefore = Text(w.edtResult.Handle());
+      w.SetKeywordText(c.expression);
+      typed = WindowText(w.cboKeyword);
+      ui.onMessage = [&] {
+        enabledAtMessage = IsWindowEnabled(w.btnSearch);
+        pageAtMessage = w.ActivePage();
+      };
+      AtNextMessages during([] {});
+      w.btnSearchClick();
+      searching = during.Looked();
+      ui.onMessage = nullptr;
+      boxAfter = Text(w.edtResult.Handle());
+      history = w.KeywordHistory();
+      keyword = WindowText(w.cboKeyword);
+      commandLineEnabled = IsWindowEnabled(w.btnViewCommandLine);
+      w.btnCloseClick();
+    }));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, c.message);
+    EXPECT_EQ(ui.messages[0].caption, "エラー");
+    EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(ui.messages[0].owner, window);
+    EXPECT_TRUE(enabledAtMessage);
+    EXPECT_EQ(pageAtMessage, 0);
+    EXPECT_FALSE(searching);
+    EXPECT_EQ(boxAfter, boxBefore);
+    EXPECT_EQ(history, std::vector<std::string>{"old"});
+    EXPECT_EQ(keyword, typed);
+    EXPECT_FALSE(commandLineEnabled);
+    EXPECT_EQ(NamazuRun(), "");
+    EXPECT_FALSE(FileExists(accountDir + "Namazu\\namazurc"));
+  }
+}
+
+// A result file that namazu left empty or did not write: the box is cleared
+// and the user told why (the empty file is kept).
+TEST_F(ResultWindow, AnEmptyOrMissingResultFileIsReportedOverAnEmptyBox) {
+  WriteSettings("");
+  std::string boxBefore, emptyBox, missingBox, pending = "(unread)";
+  size_t hitsAfter = 1;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    boxBefore = Text(w.edtResult.Handle());
+    NamazuWrites("");
+    w.btnSearchClick();
+    emptyBox = Text(w.edtResult.Handle());
+    hitsAfter = w.result.Hits.size();
+    pending = w.request.Keyword;
+    DeleteFileA((scratch.path() + "namazu-fake.txt").c_str());
+    w.btnSearchClick();
+    missingBox = Text(w.edtResult.Handle());
+    w.btnCloseClick();
+  }));
+  std::string resultFile = accountDir + "Namazu\\result.txt";
+  EXPECT_TRUE(Contains(boxBefore, "メール1"));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "検索結果のファイルのサイズが 0 バイトです。\n" + resultFile);
+  EXPECT_EQ(ui.messages[1].text, "検索結果のファイルが見つかりません。\n" + resultFile);
+  for (const ShownMessage& m : ui.messages) {
+    EXPECT_EQ(m.caption, "エラー");
+    EXPECT_EQ(m.flags, UINT(MB_OK | MB_ICONEXCLAMATION));
+  }
+  EXPECT_EQ(emptyBox, "");
+  EXPECT_EQ(missingBox, "");
+  EXPECT_EQ(hitsAfter, 0u);
+  EXPECT_EQ(pending, "");
+}
+
+// A configuration file that cannot be written, or an old result that cannot
+// be removed: namazu does not run, the box keeps "検索中.....", the error is
+// told with the system's reason, and the window can search again.
+TEST_F(ResultWindow, ASearchStoppedBeforeNamazuIsReportedAndTheButtonComesBack) {
+  std::string root = accountDir + "Namazu\\";
+  struct Case {
+    std::function<void()> block;
+    std::string path;
+  } cases[] = {
+      {[&] { ASSERT_TRUE(CreateDirectoryA((root + "namazurc").c_str(), nullptr)); }, root + "namazurc"},
+      {[&] {
+         RemoveDirectoryA((root + "namazurc").c_str());
+         WriteFileText(root + "result.txt", ResultFor(accountDir, {"user003.box/1.alm"}));
+         ASSERT_TRUE(SetFileAttributesA((root + "result.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+       },
+       root + "result.txt"},
+  };
+  WriteSettings("[Result]\r\nConfirmCommandLine=1\r\n");
+  request.Keyword.clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ui.messages.clear();
+    c.block();
+    std::string box, pending = "(unread)";
+    bool enabledWhileRunning = true, enabled = false, commandLineEnabled = true;
+    size_t hits = 1;
+    ASSERT_TRUE(Open([&](TfrmResult& w) {
+      w.SetKeywordText("foo");
+      AtNextMessages during([&] { enabledWhileRunning = IsWindowEnabled(w.btnSearch); });
+      w.btnSearchClick();
+      box = Text(w.edtResult.Handle());
+      hits = w.result.Hits.size();
+      enabled = IsWindowEnabled(w.btnSearch);
+      pending = w.request.Keyword;
+      commandLineEnabled = IsWindowEnabled(w.btnViewCommandLine);
+      w.btnCloseClick();
+    }));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "エラー");
+    EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
+    EXPECT_TRUE(Contains(ui.messages[0].text, c.path)) << ui.messages[0].text;
+    EXPECT_TRUE(Contains(ui.messages[0].text, SystemErrorText(ERROR_ACCESS_DENIED))) << ui.messages[0].text;
+    EXPECT_EQ(box, "検索中.....");
+    EXPECT_EQ(hits, 0u);
+    EXPECT_FALSE(enabledWhileRunning);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(pending, "");
+    EXPECT_FALSE(commandLineEnabled);
+    EXPECT_EQ(NamazuRun(), "");
+  }
+  SetFileAttributesA((root + "result.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(ResultWindow, TheCriteriaDialogSearchesWithTheEditedRequestOnlyOnOk) {

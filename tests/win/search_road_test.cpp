@@ -95,8 +95,10 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
   standin::ClearCalls();
   std::vector<std::string> paths, titles, laterFirst, earlierFirst;
   std::string mailShown, subjectBar, quoted, thirdPath;
+  bool boxShowsTheResult = false;
   ASSERT_TRUE(Open(request, [&](TfrmResult& w) {
     paths = Paths(w);
+    boxShowsTheResult = w.edtResult.Edit().Text() == w.result.Text;
     for (const TClickableInfo& hit : w.result.Hits) titles.push_back(hit.TitleText);
     // N, N, P and Enter: the first hit's mail, then on to the third with N.
     w.edtResultKeyPress('n');
@@ -134,6 +136,7 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
   EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
 
   // The four mails of 会議録 hold the word; each title is its mail's subject.
+  EXPECT_TRUE(boxShowsTheResult);
   ASSERT_EQ(paths.size(), 4u);
   for (size_t i = 0; i < paths.size(); ++i) {
     EXPECT_TRUE(StartsWith(LowerAscii(paths[i]), LowerAscii(accountDir + "user003.box\\"))) << paths[i];

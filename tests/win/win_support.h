@@ -26,6 +26,7 @@ class RecordingUi : public UiSeam {
   ~RecordingUi() override { SetUi(nullptr); }
   int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) override {
     messages.push_back({owner, text, caption, flags});
+    if (onMessage) onMessage();
     if (answers.empty()) return IDOK;
     int a = answers.front();
     answers.pop_front();
@@ -66,6 +67,7 @@ class RecordingUi : public UiSeam {
   std::vector<std::string> opened;
   bool shiftHeld = false;
   std::vector<ShownMessage> messages;
+  std::function<void()> onMessage;  // runs while a message box is up
   std::deque<int> answers;
   std::string clipboard;
   bool clipboardHoldsText = true;

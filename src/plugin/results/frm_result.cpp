@@ -49,6 +49,7 @@ std::optional<std::string> MailTextToSjis(const std::string& charset, const std:
 }
 
 const char kCaption[] = "Tarvik for Namazu [検索結果]";
+const char kSearchingText[] = "検索中.....";
 constexpr int kClientWidth = 537, kClientHeight = 345;
 constexpr int kMinWidth = 450, kMinHeight = 300;
 constexpr UINT kActivated = WM_APP + 1;
@@ -392,7 +393,7 @@ LRESULT TfrmResult::OnNotify(NMHDR* header) {
   return 0;
 }
 
-// ---- SearchWindow ----
+// ---- the expression box ----
 
 std::vector<std::string> TfrmResult::KeywordHistory() const {
   std::vector<std::string> items;
@@ -414,22 +415,52 @@ void TfrmResult::SetKeywordHistory(const std::vector<std::string>& items) {
 
 void TfrmResult::SetKeywordText(const std::string& text) { SetWindowTextA(cboKeyword, text.c_str()); }
 
-void TfrmResult::SetSearchEnabled(bool enabled) { EnableWindow(btnSearch, enabled ? TRUE : FALSE); }
-
 void TfrmResult::ShowResultPage() {
   ActivatePage(0);
   SetFocus(edtResult.Handle());
 }
 
-void TfrmResult::SetCommandLine(const std::string& commandLine, const std::string& workDir) {
-  CommandLine = commandLine;
-  WorkDir = workDir;
+// ---- searching ----
+
+void TfrmResult::RunSearch(const std::string& expression) {
+  SearchInput input{Tag(), settings, folders, request, MenuStateOf(sortMenu, contentsOff, listCount)};
+  SearchPlan plan = PlanSearch(input, expression);
+  if (!plan.Refusal.empty()) {
+    ShowError(Form::Handle(), plan.Refusal);
+    return;
+  }
+  request.Keyword = expression;
+  SetKeywordHistory(PushHistory(KeywordHistory(), expression));
+  SetKeywordText(expression);
+  EnableWindow(btnSearch, FALSE);
+  result = TRenderedResult();
+
+  ShowResultPage();
+  edtResult.SetText(kSearchingText);
+  ProcessMessages();  // painted before the wait
+
+  PrepareSearch(input, plan);
+  CommandLine = plan.CommandLine;
+  WorkDir = plan.IndexRoot;
   EnableWindow(btnViewCommandLine, TRUE);
+  SearchRun run = RunNamazu(input, plan);
+
+  ShowResultPage();
+  edtResult.Clear();
+  if (!run.Problem.empty()) {
+    ShowExclamation(Form::Handle(), run.Problem);
+  } else {
+    result = std::move(run.Result);
+    edtResult.Show(result, settings.Color == "1");
+  }
+  request.Keyword.clear();
 }
 
-TResultMenuState TfrmResult::MenuState() const { return MenuStateOf(sortMenu, contentsOff, listCount); }
-
-void TfrmResult::ProcessMessages() { tvp::ProcessMessages(); }
+void TfrmResult::SearchAndReport(const std::string& expression) {
+  Guarded(Form::Handle(), [&] { RunSearch(expression); });
+  EnableWindow(btnSearch, TRUE);
+  request.Keyword.clear();
+}
 
 // ---- showing, activation, closing ----
 
@@ -571,7 +602,7 @@ void TfrmResult::btnSearchClick() {
   if (!IsWindowEnabled(btnSearch)) return;
   settings.SearchFolders = SearchFolderEntries(request, folders);
   settings.SearchTargetFolderCount = std::to_string(settings.SearchFolders.size());
-  SearchAndReport(*this, Trim(WindowText(cboKeyword)));
+  SearchAndReport(Trim(WindowText(cboKeyword)));
 }
 
 void TfrmResult::btnSetCriteriaClick() {
@@ -605,7 +636,7 @@ void TfrmResult::btnViewCommandLineClick() {
 void TfrmResult::SearchAfterMenuChange() {
   UpdateMenus();
   if (settings.SearchOnChangeSettings == "1" && IsWindowEnabled(btnSearch))
-    SearchAndReport(*this, WindowText(cboKeyword));
+    SearchAndReport(WindowText(cboKeyword));
 }
 
 void TfrmResult::mnuSortClick(TSortItem item) {

@@ -25,29 +25,17 @@ int OpenResultWindow(HWND host, const TTVPSearchInfo& request);
 // result window with the request the dialog filled.
 void SearchCommand(HWND host);
 
-class TfrmResult : public Form, public SearchWindow {
+class TfrmResult : public Form {
  public:
   // Creates the window for `host` with its settings, folders, menus,
   // fonts, history, size and place (not shown yet).
   explicit TfrmResult(HWND host);
   ~TfrmResult() override;
 
-  // ---- SearchWindow ----
-  HWND Handle() const override { return Form::Handle(); }
-  HWND HostWindow() const override { return Tag(); }
-  TTVPSettings& Settings() override { return settings; }
-  const std::vector<TFolderInfo>& Folders() const override { return folders; }
-  TTVPSearchInfo& Request() override { return request; }
-  std::vector<std::string> KeywordHistory() const override;
-  void SetKeywordHistory(const std::vector<std::string>& items) override;
-  void SetKeywordText(const std::string& text) override;
-  void SetSearchEnabled(bool enabled) override;
-  void ShowResultPage() override;
-  ResultView& ResultBox() override { return edtResult; }
-  void SetCommandLine(const std::string& commandLine, const std::string& workDir) override;
-  TResultMenuState MenuState() const override;
-  TRenderedResult& Result() override { return result; }
-  void ProcessMessages() override;
+  // The item list of cboKeyword (the expression history) and its text.
+  std::vector<std::string> KeywordHistory() const;
+  void SetKeywordHistory(const std::vector<std::string>& items);
+  void SetKeywordText(const std::string& text);
 
   // ---- handlers ----
   void FormActivate();
@@ -146,6 +134,17 @@ class TfrmResult : public Form, public SearchWindow {
   void ShowPage(int page);
   void UpdateMenus();  // check and enable the items from the state above
   void Layout(int width, int height);
+  // A search of `expression` (RunSearch), with what it throws shown in an
+  // error box; afterwards btnSearch is enabled and no search stays pending.
+  void SearchAndReport(const std::string& expression);
+  // A refused search shows why and changes nothing else. Otherwise the
+  // expression goes to the top of the history, btnSearch is disabled (the
+  // caller enables it again), and the result box says kSearchingText while
+  // namazu runs and then shows its result, or why there is none. The
+  // request's Keyword holds the expression during the run and is empty
+  // after it.
+  void RunSearch(const std::string& expression);
+  void ShowResultPage();  // page 0, with the focus in edtResult
   void SearchAfterMenuChange();
   void OpenMailOfHit(int i);
   void OnEnter();  // Enter (IDOK) for the control that has the focus
