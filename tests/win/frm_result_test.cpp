@@ -790,8 +790,8 @@ TEST_F(ResultWindow, EditItemsFollowTheFocusAndTheSelection) {
     auto record = [&] {
       w.UpdateEditItems();
       states.push_back({!Grayed(GetMenu(w.Handle()), 3, 0), !Grayed(GetMenu(w.Handle()), 3, 1),
-                        !(GetMenuState(w.popEdit, 0, MF_BYPOSITION) & MF_GRAYED),
-                        !(GetMenuState(w.popEdit, 1, MF_BYPOSITION) & MF_GRAYED)});
+                        !(GetMenuState(w.popEdit(), 0, MF_BYPOSITION) & MF_GRAYED),
+                        !(GetMenuState(w.popEdit(), 1, MF_BYPOSITION) & MF_GRAYED)});
     };
     SetFocus(w.edtResult.Handle());
     record();

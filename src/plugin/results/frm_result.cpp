@@ -61,51 +61,6 @@ enum ControlId {
   kBtnMailView, kBtnViewCommandLine, kBtnSetCriteria
 };
 
-enum MenuId {
-  kMnuSortEarlier = 1000, kMnuSortLater, kMnuSortNone, kMnuSortSubject, kMnuSortFrom, kMnuSortTo, kMnuSortFileName,
-  kMnuSortAscend, kMnuSortDescend,
-  kMnuContentsOn, kMnuContentsOff,
-  kMnuListCountTwenty, kMnuListCountFifty, kMnuListCountHundred, kMnuListCountAll,
-  kMnuEditCopy, kMnuEditCopyQuote,
-  kMnuConvertJISToSJIS, kMnuConvertNone,
-  kMnuSettingFontResult, kMnuSettingFontMail, kMnuSettingColor, kMnuSettingHighlight, kMnuSettingSavePosition,
-  kMnuSettingSaveSize,
-  kMnuHelpNamazu, kMnuHelpAbout,
-  kPmnuCopy, kPmnuCopyQuote
-};
-
-// The sort items in menu order, the count items likewise.
-const TSortItem kSortItems[] = {TSortItem::Earlier, TSortItem::Later, TSortItem::Score,   TSortItem::Subject,
-                                TSortItem::From,    TSortItem::To,    TSortItem::FileName};
-const TListCountItem kCountItems[] = {TListCountItem::Twenty, TListCountItem::Fifty, TListCountItem::Hundred,
-                                      TListCountItem::All};
-
-void AddItem(HMENU menu, int id, const char* text, bool radio = false) {
-  MENUITEMINFOA mi = {sizeof mi};
-  mi.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE;
-  mi.fType = MFT_STRING | (radio ? MFT_RADIOCHECK : 0);
-  mi.wID = static_cast<UINT>(id);
-  mi.dwTypeData = const_cast<char*>(text);
-  InsertMenuItemA(menu, GetMenuItemCount(menu), TRUE, &mi);
-}
-
-void AddSubmenu(HMENU bar, HMENU sub, const char* text, bool rightJustify = false) {
-  MENUITEMINFOA mi = {sizeof mi};
-  mi.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_FTYPE;
-  mi.fType = MFT_STRING | (rightJustify ? MFT_RIGHTJUSTIFY : 0);
-  mi.hSubMenu = sub;
-  mi.dwTypeData = const_cast<char*>(text);
-  InsertMenuItemA(bar, GetMenuItemCount(bar), TRUE, &mi);
-}
-
-void Check(HMENU menu, int id, bool checked) {
-  CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void Enable(HMENU menu, int id, bool enabled) {
-  EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-}
-
 // The lit words of the mail view: black on yellow, or without colours the
 // window's own colours swapped, readable in any scheme.
 TextStyle HighlightStyle(const TextRange& range, bool colour) {
@@ -153,7 +108,6 @@ TfrmResult::TfrmResult(HWND host) {
 }
 
 TfrmResult::~TfrmResult() {
-  if (popEdit) DestroyMenu(popEdit);
   // The views go with the window (the base destroys it); their fonts after it.
   edtMail.SetEventHandler(nullptr);
   edtResult.Edit().SetEventHandler(nullptr);
@@ -227,73 +181,25 @@ void TfrmResult::CreateControls() {
 }
 
 void TfrmResult::CreateMenus() {
-  menuBar = CreateMenu();
-  HMENU sort = CreatePopupMenu();
-  const char* sortTexts[] = {"古い順(&E)", "新しい順(&L)", "スコア順(&C)", "題名順(&S)",
-                             "差出人順(&F)", "宛先順(&T)", "ファイル名順(&U)"};
-  for (int i = 0; i < 7; ++i) AddItem(sort, kMnuSortEarlier + i, sortTexts[i], true);
-  AppendMenuA(sort, MF_SEPARATOR, 0, nullptr);
-  AddItem(sort, kMnuSortAscend, "昇順(&A)", true);
-  AddItem(sort, kMnuSortDescend, "降順(&D)", true);
-  AddSubmenu(menuBar, sort, "ソート(&R)");
-
-  HMENU contents = CreatePopupMenu();
-  AddItem(contents, kMnuContentsOn, "表示する(&S)", true);
-  AddItem(contents, kMnuContentsOff, "表示しない(&N)", true);
-  AddSubmenu(menuBar, contents, "要約(&C)");
-
-  HMENU count = CreatePopupMenu();
-  AddItem(count, kMnuListCountTwenty, "20件", true);
-  AddItem(count, kMnuListCountFifty, "50件", true);
-  AddItem(count, kMnuListCountHundred, "100件", true);
-  AddItem(count, kMnuListCountAll, "すべて(&A)", true);
-  AddSubmenu(menuBar, count, "件数(&N)");
-
-  HMENU edit = CreatePopupMenu();
-  AddItem(edit, kMnuEditCopy, "コピー(&C)\tCtrl+C");
-  AddItem(edit, kMnuEditCopyQuote, "引用付きコピー(&Q)...\tCtrl+Shift+C");
-  AddSubmenu(menuBar, edit, "編集(&E)");
-
-  HMENU convert = CreatePopupMenu();
-  AddItem(convert, kMnuConvertJISToSJIS, "JIS -> &Shift-JIS", true);
-  AddItem(convert, kMnuConvertNone, "無変換(&N)", true);
-  AddSubmenu(menuBar, convert, "コード変換(&V)");
-
-  HMENU setting = CreatePopupMenu();
-  HMENU font = CreatePopupMenu();
-  AddItem(font, kMnuSettingFontResult, "検索結果(&R)...");
-  AddItem(font, kMnuSettingFontMail, "メール内容(&M)...");
-  AddSubmenu(setting, font, "フォント(&F)");
-  AddItem(setting, kMnuSettingColor, "色をつけない(&C)");
-  AddItem(setting, kMnuSettingHighlight, "検索語を強調表示(&H)");
-  AppendMenuA(setting, MF_SEPARATOR, 0, nullptr);
-  AddItem(setting, kMnuSettingSavePosition, "位置を保存(&P)");
-  AddItem(setting, kMnuSettingSaveSize, "サイズを保存(&Z)");
-  AddSubmenu(menuBar, setting, "設定(&S)");
-
-  HMENU help = CreatePopupMenu();
-  AddItem(help, kMnuHelpNamazu, "Namazu のヘルプ(&N)...");
-  AppendMenuA(help, MF_SEPARATOR, 0, nullptr);
-  AddItem(help, kMnuHelpAbout, "バージョン情報(&A)...");
-  AddSubmenu(menuBar, help, "ヘルプ(&H)", true);
-  SetMenu(Form::Handle(), menuBar);
-
-  popEdit = CreatePopupMenu();
-  AddItem(popEdit, kPmnuCopy, "コピー(&C)\tCtrl+C");
-  AddItem(popEdit, kPmnuCopyQuote, "引用付きコピー(&Q)...\tCtrl+Shift+C");
+  ResultMenuHandlers on;
+  on.Sort = [this](TSortItem item) { mnuSortClick(item); };
+  on.SortDirection = [this](bool ascend) { mnuSortDirectionClick(ascend); };
+  on.Contents = [this](bool off) { mnuContentsClick(off); };
+  on.ListCount = [this](TListCountItem item) { mnuListCountClick(item); };
+  on.Copy = [this] { EditCopyExecute(); };
+  on.CopyQuote = [this] { EditCopyQuoteExecute(); };
+  on.Convert = [this](bool jisToSjis) { mnuConvertClick(jisToSjis); };
+  on.Font = [this](bool mailView) { mnuSettingFontClick(mailView); };
+  on.Color = [this] { mnuSettingColorClick(); };
+  on.Highlight = [this] { mnuSettingHighlightClick(); };
+  on.SavePosition = [this] { mnuSettingSavePositionClick(); };
+  on.SaveSize = [this] { mnuSettingSaveSizeClick(); };
+  on.HelpNamazu = [this] { mnuHelpNamazuClick(); };
+  on.HelpAbout = [this] { mnuHelpAboutClick(); };
+  menus_.Create(Form::Handle(), InitialMenus(settings), std::move(on));
 }
 
 void TfrmResult::ApplySettings() {
-  TResultMenus menus = InitialMenus(settings);
-  sortMenu = menus.SortMenu;
-  contentsOff = menus.ContentsOff;
-  listCount = menus.ListCount;
-  noColour = menus.NoColour;
-  highlightWords = menus.HighlightWords;
-  savePosition = menus.SavePosition;
-  saveSize = menus.SaveSize;
-  convertJis = true;
-  UpdateMenus();
   SetKeywordHistory(HistoryItems(settings));
   EnableWindow(btnViewCommandLine, FALSE);
   ShowWindow(btnViewCommandLine, settings.ConfirmCommandLine == "1" ? SW_SHOW : SW_HIDE);
@@ -301,24 +207,6 @@ void TfrmResult::ApplySettings() {
   RECT client;
   GetClientRect(Form::Handle(), &client);
   Layout(client.right, client.bottom);
-}
-
-void TfrmResult::UpdateMenus() {
-  for (int i = 0; i < 7; ++i) Check(menuBar, kMnuSortEarlier + i, kSortItems[i] == sortMenu.Sort);
-  for (int id = kMnuSortSubject; id <= kMnuSortFileName; ++id) Enable(menuBar, id, sortMenu.FieldsEnabled);
-  Check(menuBar, kMnuSortAscend, sortMenu.Ascend);
-  Check(menuBar, kMnuSortDescend, sortMenu.Descend);
-  Enable(menuBar, kMnuSortAscend, sortMenu.DirectionEnabled);
-  Enable(menuBar, kMnuSortDescend, sortMenu.DirectionEnabled);
-  Check(menuBar, kMnuContentsOn, !contentsOff);
-  Check(menuBar, kMnuContentsOff, contentsOff);
-  for (int i = 0; i < 4; ++i) Check(menuBar, kMnuListCountTwenty + i, kCountItems[i] == listCount);
-  Check(menuBar, kMnuConvertJISToSJIS, convertJis);
-  Check(menuBar, kMnuConvertNone, !convertJis);
-  Check(menuBar, kMnuSettingColor, noColour);
-  Check(menuBar, kMnuSettingHighlight, highlightWords);
-  Check(menuBar, kMnuSettingSavePosition, savePosition);
-  Check(menuBar, kMnuSettingSaveSize, saveSize);
 }
 
 void TfrmResult::PlaceOver(HWND host) {
@@ -423,7 +311,7 @@ void TfrmResult::ShowResultPage() {
 // ---- searching ----
 
 void TfrmResult::RunSearch(const std::string& expression) {
-  SearchInput input{Tag(), settings, folders, request, MenuStateOf(sortMenu, contentsOff, listCount)};
+  SearchInput input{Tag(), settings, folders, request, menus_.SearchState()};
   SearchPlan plan = PlanSearch(input, expression);
   if (!plan.Refusal.empty()) {
     ShowError(Form::Handle(), plan.Refusal);
@@ -465,7 +353,7 @@ void TfrmResult::SearchAndReport(const std::string& expression) {
 // ---- showing, activation, closing ----
 
 void TfrmResult::CMShowingChanged() {
-  if (saveSize) {
+  if (menus_.Checked().SaveSize) {
     int width = ToIntDef(settings.WindowWidth, -1), height = ToIntDef(settings.WindowHeight, -1);
     if (width > 0 && height > 0)
       SetWindowPos(Form::Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -503,7 +391,7 @@ bool TfrmResult::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& answer) {
         at = v.PointAt(v.Caret());
         ClientToScreen(view, &at);
       }
-      TrackPopupMenu(popEdit, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Form::Handle(), nullptr);
+      TrackPopupMenu(menus_.popEdit(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Form::Handle(), nullptr);
       return true;
     }
     default:
@@ -522,13 +410,13 @@ bool TfrmResult::FormCloseQuery() {
   KillTimer(Form::Handle(), kTmr);
   timerOn_ = false;
   RECT r = WindowRect();
-  settings.SaveWindowPos = savePosition ? "1" : "0";
-  if (savePosition) {
+  settings.SaveWindowPos = menus_.Checked().SavePosition ? "1" : "0";
+  if (menus_.Checked().SavePosition) {
     settings.WindowLeft = std::to_string(r.left);
     settings.WindowTop = std::to_string(r.top);
   }
-  settings.SaveWindowSize = saveSize ? "1" : "0";
-  if (saveSize) {
+  settings.SaveWindowSize = menus_.Checked().SaveSize ? "1" : "0";
+  if (menus_.Checked().SaveSize) {
     settings.WindowWidth = std::to_string(r.right - r.left);
     settings.WindowHeight = std::to_string(r.bottom - r.top);
   }
@@ -556,26 +444,7 @@ void TfrmResult::OnCommand(int id, int code, HWND control) {
     case kBtnMailView: btnMailViewClick(); break;
     case kBtnPrevious: btnPreviousClick(); break;
     case kBtnNext: btnNextClick(); break;
-    case kMnuSortAscend: mnuSortDirectionClick(true); break;
-    case kMnuSortDescend: mnuSortDirectionClick(false); break;
-    case kMnuContentsOn: mnuContentsClick(false); break;
-    case kMnuContentsOff: mnuContentsClick(true); break;
-    case kMnuEditCopy: case kPmnuCopy: EditCopyExecute(); break;
-    case kMnuEditCopyQuote: case kPmnuCopyQuote: EditCopyQuoteExecute(); break;
-    case kMnuConvertJISToSJIS: mnuConvertClick(true); break;
-    case kMnuConvertNone: mnuConvertClick(false); break;
-    case kMnuSettingFontResult: mnuSettingFontClick(false); break;
-    case kMnuSettingFontMail: mnuSettingFontClick(true); break;
-    case kMnuSettingColor: mnuSettingColorClick(); break;
-    case kMnuSettingHighlight: mnuSettingHighlightClick(); break;
-    case kMnuSettingSavePosition: mnuSettingSavePositionClick(); break;
-    case kMnuSettingSaveSize: mnuSettingSaveSizeClick(); break;
-    case kMnuHelpNamazu: mnuHelpNamazuClick(); break;
-    case kMnuHelpAbout: mnuHelpAboutClick(); break;
-    default:
-      if (id >= kMnuSortEarlier && id <= kMnuSortFileName) mnuSortClick(kSortItems[id - kMnuSortEarlier]);
-      else if (id >= kMnuListCountTwenty && id <= kMnuListCountAll) mnuListCountClick(kCountItems[id - kMnuListCountTwenty]);
-      break;
+    default: menus_.Dispatch(id); break;
   }
 }
 
@@ -634,56 +503,37 @@ void TfrmResult::btnViewCommandLineClick() {
 // ---- menus ----
 
 void TfrmResult::SearchAfterMenuChange() {
-  UpdateMenus();
   if (settings.SearchOnChangeSettings == "1" && IsWindowEnabled(btnSearch))
     SearchAndReport(WindowText(cboKeyword));
 }
 
 void TfrmResult::mnuSortClick(TSortItem item) {
-  sortMenu = ChooseSortItem(sortMenu, item, IsNamazu13(settings.NamazuVersion));
-  settings.Sort = SortValue(item);
+  menus_.ChooseSort(item, settings);
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuSortDirectionClick(bool ascend) {
-  sortMenu = ChooseDirection(sortMenu, ascend);
-  settings.SortDirection = ascend ? "Ascend" : "Descend";
+  menus_.ChooseSortDirection(ascend, settings);
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuContentsClick(bool off) {
-  contentsOff = off;
-  settings.ShowContents = off ? "0" : "1";
+  menus_.ChooseContents(off, settings);
   SearchAfterMenuChange();
 }
 
 void TfrmResult::mnuListCountClick(TListCountItem item) {
-  listCount = item;
-  settings.ListCount = ListCountValue(item);
+  menus_.ChooseListCount(item, settings);
   SearchAfterMenuChange();
 }
 
-void TfrmResult::mnuSettingColorClick() {
-  noColour = !noColour;
-  settings.Color = noColour ? "0" : "1";
-  UpdateMenus();
-}
+void TfrmResult::mnuSettingColorClick() { menus_.ToggleColour(settings); }
 
-void TfrmResult::mnuSettingHighlightClick() {
-  highlightWords = !highlightWords;
-  settings.HighlightWords = highlightWords ? "1" : "0";
-  UpdateMenus();
-}
+void TfrmResult::mnuSettingHighlightClick() { menus_.ToggleHighlight(settings); }
 
-void TfrmResult::mnuSettingSavePositionClick() {
-  savePosition = !savePosition;
-  UpdateMenus();
-}
+void TfrmResult::mnuSettingSavePositionClick() { menus_.ToggleSavePosition(); }
 
-void TfrmResult::mnuSettingSaveSizeClick() {
-  saveSize = !saveSize;
-  UpdateMenus();
-}
+void TfrmResult::mnuSettingSaveSizeClick() { menus_.ToggleSaveSize(); }
 
 void TfrmResult::mnuSettingFontClick(bool mailView) {
   std::string& name = mailView ? settings.FontNameMail : settings.FontNameResult;
@@ -711,8 +561,7 @@ void TfrmResult::mnuHelpNamazuClick() {
 void TfrmResult::mnuHelpAboutClick() { ShowAboutBox(Form::Handle()); }
 
 void TfrmResult::mnuConvertClick(bool jisToSjis) {
-  convertJis = jisToSjis;
-  UpdateMenus();
+  menus_.ChooseConvert(jisToSjis);
   if (ActivePage() == 1) ShowMail(CurrentHit);
 }
 
@@ -723,11 +572,7 @@ bool TfrmResult::SelectionInResult() const {
 void TfrmResult::UpdateEditItems() {
   HWND focus = GetFocus();
   bool inResult = focus == edtResult.Handle(), inMail = focus == edtMail.Handle();
-  bool selected = SelectionInResult();
-  Enable(menuBar, kMnuEditCopy, inResult ? selected : true);
-  Enable(menuBar, kMnuEditCopyQuote, inResult ? selected : inMail);
-  Enable(popEdit, kPmnuCopy, inResult ? selected : inMail);
-  Enable(popEdit, kPmnuCopyQuote, inResult ? selected : inMail);
+  menus_.EnableCopyItems(inResult, inMail, SelectionInResult());
 }
 
 // ---- copying ----
@@ -792,12 +637,12 @@ void TfrmResult::ShowMail(int i) {
     std::string text;
     if (!DiskFileSystem().ReadFile(CurrentMailPath, text))
       throw std::runtime_error("ファイル " + CurrentMailPath + " を開けません。");
-    if (convertJis) text = DecodeMailForView(host::JisToSjis(text), MailTextToSjis);
+    if (menus_.ConvertJis()) text = DecodeMailForView(host::JisToSjis(text), MailTextToSjis);
     std::vector<TextStyle> styles;
-    if (highlightWords) {
+    if (menus_.Checked().HighlightWords) {
       Highlights = FindWords(text, result.Words);
       styles.reserve(Highlights.size());
-      for (const TextRange& range : Highlights) styles.push_back(HighlightStyle(range, !noColour));
+      for (const TextRange& range : Highlights) styles.push_back(HighlightStyle(range, !menus_.Checked().NoColour));
     }
     edtMail.SetText(std::move(text), std::move(styles));
     int k = BodyStartLine(SplitLineViews(edtMail.Text()));

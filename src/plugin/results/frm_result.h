@@ -12,6 +12,7 @@
 #include "core/results/highlight.h"
 #include "core/results/result_window.h"
 #include "plugin/forms/form.h"
+#include "plugin/results/result_menu_bar.h"
 #include "plugin/results/result_view.h"
 #include "plugin/search/run_search.h"
 
@@ -93,6 +94,8 @@ class TfrmResult : public Form {
   // Enabling of the four copy items for the view that has the focus.
   void UpdateEditItems();
 
+  HMENU popEdit() const { return menus_.popEdit(); }
+
   // ---- controls (captions as the user sees them) ----
   HWND lblKeyword = nullptr, cboKeyword = nullptr, btnSearch = nullptr, pge = nullptr;
   HWND btnMailView1 = nullptr, lblResultKeys = nullptr;                     // page 0
@@ -101,7 +104,6 @@ class TfrmResult : public Form {
   HWND btnViewCommandLine = nullptr, btnSetCriteria = nullptr, btnClose = nullptr;
   ResultView edtResult;
   TextView edtMail;
-  HMENU menuBar = nullptr, popEdit = nullptr;
 
   // ---- state ----
   TTVPSettings settings;
@@ -111,11 +113,7 @@ class TfrmResult : public Form {
   int CurrentHit = -1;
   int HoverPos = 0;
   std::string CommandLine, WorkDir, CurrentMailPath;
-  TSortMenu sortMenu;
-  bool contentsOff = false, noColour = false, savePosition = false, saveSize = false, convertJis = true;
-  bool highlightWords = true;
   std::vector<TextRange> Highlights;  // the lit words of the mail shown
-  TListCountItem listCount = TListCountItem::Twenty;
 
  protected:
   bool FormCloseQuery() override;
@@ -129,10 +127,9 @@ class TfrmResult : public Form {
  private:
   void CreateControls();
   void CreateMenus();
-  void ApplySettings();  // menus, history and the command-line button from `settings`
+  void ApplySettings();  // history and the command-line button from `settings`
   void PlaceOver(HWND host);
   void ShowPage(int page);
-  void UpdateMenus();  // check and enable the items from the state above
   void Layout(int width, int height);
   // A search of `expression` (RunSearch), with what it throws shown in an
   // error box; afterwards btnSearch is enabled and no search stays pending.
@@ -150,6 +147,7 @@ class TfrmResult : public Form {
   void OnEnter();  // Enter (IDOK) for the control that has the focus
   bool SelectionInResult() const;
 
+  ResultMenuBar menus_;
   HFONT resultFont_ = nullptr, mailFont_ = nullptr;
   bool hoverLink_ = false;
   bool inCriteriaDialog_ = false;
