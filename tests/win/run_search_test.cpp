@@ -10,12 +10,10 @@
 #include <algorithm>
 
 #include "core/common/sjis.h"
-#include "core/indexing/mknmz.h"
 #include "core/common/paths.h"
 #include "hostile_expressions.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
-#include "plugin/console/run_command.h"
 #include "plugin/search/run_search.h"
 #include "plugin/host/settings_store.h"
 #include "plugin/dll/exports.h"
@@ -245,14 +243,7 @@ TEST_F(RunSearchTest, RealNamazuFindsTheMailsOfTheTwoIndexedFolders) {
   settings.namazuPath = ShimDir() + "namazu.exe";
   folders = LoadFolderTree(DiskFileSystem(), real, "");
   ASSERT_EQ(folders.size(), 10u);
-  for (int p : {0, 8}) {  // 郵便受け, 会議録
-    const TFolderInfo& folder = folders[p];
-    ASSERT_TRUE(ForceDirectories(folder.IndexPath));
-    MknmzCommand command = MknmzCommandFor(settings, ShortPathName(ExcludeTrailingBackslash(folder.IndexPath)),
-                                           folder.Dir, real, 0, false);
-    RunCommand(command.commandLine, command.workDir, rmHidden, nullptr);
-    ASSERT_TRUE(FileExists(folder.IndexPath + "NMZ.i")) << command.commandLine;
-  }
+  ASSERT_NO_FATAL_FAILURE(IndexFolders(settings, folders, real, {0, 8}));  // 郵便受け, 会議録
   request.FolderCount = 2;
   request.FolderIndexes = {8, 0};
   // A replacement with a blank in it must not break namazurc.

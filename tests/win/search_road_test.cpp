@@ -9,11 +9,9 @@
 #include <algorithm>
 
 #include "core/common/sjis.h"
-#include "core/indexing/mknmz.h"
 #include "core/common/paths.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
-#include "plugin/console/run_command.h"
 #include "plugin/results/frm_copy_quote.h"
 #include "plugin/results/frm_result.h"
 #include "plugin/search/frm_search.h"
@@ -67,14 +65,7 @@ class SearchRoad : public SampleAccount<> {
                                  "mknmzOption=--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"\r\n");
     TTVPSettings settings = EnsureAndLoadSettings(host);
     std::vector<TFolderInfo> folders = LoadFolderTree(DiskFileSystem(), accountDir, "");
-    for (int p : {0, 8}) {  // 郵便受け, 会議録
-      const TFolderInfo& folder = folders[p];
-      ASSERT_TRUE(ForceDirectories(folder.IndexPath));
-      MknmzCommand command = MknmzCommandFor(settings, ShortPathName(ExcludeTrailingBackslash(folder.IndexPath)),
-                                             folder.Dir, accountDir, 0, false);
-      RunCommand(command.commandLine, command.workDir, rmHidden, nullptr);
-      ASSERT_TRUE(FileExists(folder.IndexPath + "NMZ.i")) << command.commandLine;
-    }
+    ASSERT_NO_FATAL_FAILURE(IndexFolders(settings, folders, accountDir, {0, 8}));  // 郵便受け, 会議録
   }
 
   bool Open(const TTVPSearchInfo& request, const std::function<void(TfrmResult&)>& drive) {
