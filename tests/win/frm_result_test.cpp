@@ -99,6 +99,9 @@ class ResultWindow : public SampleAccount<> {
   static bool Grayed(HMENU bar, int submenu, int item) {
     return GetMenuState(GetSubMenu(bar, submenu), item, MF_BYPOSITION) & MF_GRAYED;
   }
+  static HWND Button(const TfrmResult& w, const char* caption) {
+    return FindWindowExA(w.Handle(), nullptr, "BUTTON", caption);
+  }
   static std::string Text(HWND window) {
     int n = static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
     std::string s(n + 1, '\0');
@@ -134,7 +137,8 @@ TEST_F(ResultWindow, OpensFromTheSettingsSearchesOnceAndSavesAtClosing) {
     MENUITEMINFOA mi = {sizeof mi, MIIM_FTYPE};
     GetMenuItemInfoA(bar, GetMenuItemCount(bar) - 1, TRUE, &mi);
     helpRight = mi.fType & MFT_RIGHTJUSTIFY;
-    commandLineEnabled = IsWindowEnabled(w.btnViewCommandLine) && IsWindowVisible(w.btnViewCommandLine);
+    HWND commandLine = Button(w, "コマンドライン(&L)");
+    commandLineEnabled = IsWindowEnabled(commandLine) && IsWindowVisible(commandLine);
     // Activation again: nothing is pending any more.
     SendMessageA(w.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
     ProcessMessages();
@@ -173,7 +177,12 @@ TEST_F(ResultWindow, MenuChangesSearchAgainOnlyWhenSoSetAndARefusalShowsOnce) {
     NamazuRun();
     w.mnuListCountClick(TListCountItem::Fifty);
     quietRun = NamazuRun();
-    w.settings.SearchOnChangeSettings = "1";
+    w.btnCloseClick();
+  }));
+  // Opened again with searching on a change: the count chosen above holds.
+  UpdateIniFile(DiskFileSystem(), IniPath(), [](IniFile& ini) { ini.Write("Result", "SearchOnChangeSettings", "1"); });
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    NamazuRun();
     w.mnuSortClick(TSortItem::Later);
     resortRun = NamazuRun();
     directionGrayed = Grayed(GetMenu(w.Handle()), 0, 8);
@@ -211,26 +220,26 @@ TEST_F(ResultWindow, ASearchSaysSearchingWhileNamazuRunsThenShowsTheResult) {
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.SetKeywordText("foo bar");
     AtNextMessages during([&] {
-      whileRunning = Text(w.edtResult.Handle());
-      enabledWhileRunning = IsWindowEnabled(w.btnSearch);
+      whileRunning = Text(w.edtResult().Handle());
+      enabledWhileRunning = IsWindowEnabled(Button(w, "検索(&G)"));
       pageWhileRunning = w.ActivePage();
-      resultFocusedWhileRunning = GetFocus() == w.edtResult.Handle();
+      resultFocusedWhileRunning = GetFocus() == w.edtResult().Handle();
     });
     w.btnSearchClick();
-    box = Text(w.edtResult.Handle());
-    shown = w.result;
+    box = Text(w.edtResult().Handle());
+    shown = w.Result();
     page = w.ActivePage();
-    resultFocused = GetFocus() == w.edtResult.Handle();
-    enabled = IsWindowEnabled(w.btnSearch);
-    pending = w.request.Keyword;
+    resultFocused = GetFocus() == w.edtResult().Handle();
+    enabled = IsWindowEnabled(Button(w, "検索(&G)"));
+    pending = w.Request().Keyword;
     history = w.KeywordHistory();
-    keyword = WindowText(w.cboKeyword);
+    keyword = w.KeywordText();
     NamazuRun();
     w.SetKeywordText("  会議 ");  // as typed
     w.mnuListCountClick(TListCountItem::Fifty);
     untrimmedRun = NamazuRun();
     untrimmedHistory = w.KeywordHistory();
-    untrimmedKeyword = WindowText(w.cboKeyword);
+    untrimmedKeyword = w.KeywordText();
     w.btnCloseClick();
   }));
   EXPECT_EQ(whileRunning, "検索中.....");
@@ -276,21 +285,21 @@ TEST_F(ResultWindow, ARefusedSearchSaysWhyAndChangesNothing) {
     ASSERT_TRUE(Open([&](TfrmResult& w) {
       window = w.Handle();
       w.btnViewCommandLineClick();  // some text in the box
-      boxBefore = Text(w.edtResult.Handle());
+      boxBefore = Text(w.edtResult().Handle());
       w.SetKeywordText(c.expression);
-      typed = WindowText(w.cboKeyword);
+      typed = w.KeywordText();
       ui.onMessage = [&] {
-        enabledAtMessage = IsWindowEnabled(w.btnSearch);
+        enabledAtMessage = IsWindowEnabled(Button(w, "検索(&G)"));
         pageAtMessage = w.ActivePage();
       };
       AtNextMessages during([] {});
       w.btnSearchClick();
       searching = during.Looked();
       ui.onMessage = nullptr;
-      boxAfter = Text(w.edtResult.Handle());
+      boxAfter = Text(w.edtResult().Handle());
       history = w.KeywordHistory();
-      keyword = WindowText(w.cboKeyword);
-      commandLineEnabled = IsWindowEnabled(w.btnViewCommandLine);
+      keyword = w.KeywordText();
+      commandLineEnabled = IsWindowEnabled(Button(w, "コマンドライン(&L)"));
       w.btnCloseClick();
     }));
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -317,15 +326,15 @@ TEST_F(ResultWindow, AnEmptyOrMissingResultFileIsReportedOverAnEmptyBox) {
   std::string boxBefore, emptyBox, missingBox, pending = "(unread)";
   size_t hitsAfter = 1;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
-    boxBefore = Text(w.edtResult.Handle());
+    boxBefore = Text(w.edtResult().Handle());
     NamazuWrites("");
     w.btnSearchClick();
-    emptyBox = Text(w.edtResult.Handle());
-    hitsAfter = w.result.Hits.size();
-    pending = w.request.Keyword;
+    emptyBox = Text(w.edtResult().Handle());
+    hitsAfter = w.Result().Hits.size();
+    pending = w.Request().Keyword;
     DeleteFileA((scratch.path() + "namazu-fake.txt").c_str());
     w.btnSearchClick();
-    missingBox = Text(w.edtResult.Handle());
+    missingBox = Text(w.edtResult().Handle());
     w.btnCloseClick();
   }));
   std::string resultFile = accountDir + "Namazu\\result.txt";
@@ -371,13 +380,13 @@ TEST_F(ResultWindow, ASearchStoppedBeforeNamazuIsReportedAndTheButtonComesBack) 
     size_t hits = 1;
     ASSERT_TRUE(Open([&](TfrmResult& w) {
       w.SetKeywordText("foo");
-      AtNextMessages during([&] { enabledWhileRunning = IsWindowEnabled(w.btnSearch); });
+      AtNextMessages during([&] { enabledWhileRunning = IsWindowEnabled(Button(w, "検索(&G)")); });
       w.btnSearchClick();
-      box = Text(w.edtResult.Handle());
-      hits = w.result.Hits.size();
-      enabled = IsWindowEnabled(w.btnSearch);
-      pending = w.request.Keyword;
-      commandLineEnabled = IsWindowEnabled(w.btnViewCommandLine);
+      box = Text(w.edtResult().Handle());
+      hits = w.Result().Hits.size();
+      enabled = IsWindowEnabled(Button(w, "検索(&G)"));
+      pending = w.Request().Keyword;
+      commandLineEnabled = IsWindowEnabled(Button(w, "コマンドライン(&L)"));
       w.btnCloseClick();
     }));
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -417,7 +426,7 @@ TEST_F(ResultWindow, TheCriteriaDialogSearchesWithTheEditedRequestOnlyOnOk) {
     w.btnSetCriteriaClick();
     ProcessMessages();
     cancelRun = NamazuRun();
-    keywordAfterCancel = w.request.Keyword;
+    keywordAfterCancel = w.Request().Keyword;
     w.btnCloseClick();
   }));
   EXPECT_TRUE(Contains(okRun, "新しい式") && Contains(okRun, "+b003")) << okRun;
@@ -434,10 +443,10 @@ TEST_F(ResultWindow, CommandLinePageReplacesTheHits) {
   size_t hits = 1;
   int page = -1;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
+    expected = CommandLineViewText(accountDir + "Namazu", NamazuRun());  // where and how namazu ran
     w.btnViewCommandLineClick();
-    shown = Text(w.edtResult.Handle());
-    expected = CommandLineViewText(w.WorkDir, w.CommandLine);
-    hits = w.result.Hits.size();
+    shown = Text(w.edtResult().Handle());
+    hits = w.Result().Hits.size();
     w.edtResultKeyDown(VK_RETURN);  // the links no longer react
     page = w.ActivePage();
     w.btnCloseClick();
@@ -456,23 +465,23 @@ TEST_F(ResultWindow, MailViewShowsConvertedMailsAndStopsAtTheEnds) {
   int pageAfterEnter = -1, caretBack = -1, caretBefore = -2;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.edtResultKeyPress('n');  // to the first hit's path
-    caretBefore = w.edtResult.Caret();
+    caretBefore = w.edtResult().Caret();
     w.edtResultKeyDown(VK_RETURN);
-    subject = Text(w.pnlSubject);
-    mail = Text(w.edtMail.Handle());
-    caretLine = w.edtMail.Text().substr(w.edtMail.Caret(), 4);
+    subject = Text(w.pnlSubject());
+    mail = Text(w.edtMail().Handle());
+    caretLine = w.edtMail().Text().substr(w.edtMail().Caret(), 4);
     for (int i = 0; i < 3; ++i) {
       w.edtMailKeyPress('N');
-      hitsAfterN.push_back(w.CurrentHit);
+      hitsAfterN.push_back(w.CurrentHit());
     }
     for (int i = 0; i < 3; ++i) w.edtMailKeyPress('p');
-    hitsAfterN.push_back(w.CurrentHit);
+    hitsAfterN.push_back(w.CurrentHit());
     w.edtMailKeyDown(VK_RETURN);
     pageAfterEnter = w.ActivePage();
-    caretBack = w.edtResult.Caret();
+    caretBack = w.edtResult().Caret();
     w.mnuConvertClick(false);
     w.ShowMail(0);
-    rawMail = w.edtMail.Text();
+    rawMail = w.edtMail().Text();
     w.btnCloseClick();
   }));
   EXPECT_EQ(subject, "1. メール1");
@@ -490,15 +499,15 @@ TEST_F(ResultWindow, KeysThroughTheMessageLoop) {
   WriteSettings("");
   int page = -1, hit = -1;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
-    SetFocus(w.edtResult.Handle());
-    PostMessageA(w.edtResult.Handle(), WM_KEYDOWN, 'N', 0);
-    PostMessageA(w.edtResult.Handle(), WM_CHAR, 'n', 0);
-    PostMessageA(w.edtResult.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    SetFocus(w.edtResult().Handle());
+    PostMessageA(w.edtResult().Handle(), WM_KEYDOWN, 'N', 0);
+    PostMessageA(w.edtResult().Handle(), WM_CHAR, 'n', 0);
+    PostMessageA(w.edtResult().Handle(), WM_KEYDOWN, VK_RETURN, 0);
     Arm(nullptr, [&](Form& f) {
       auto& w2 = dynamic_cast<TfrmResult&>(f);
       page = w2.ActivePage();
-      hit = w2.CurrentHit;
-      PostMessageA(w2.edtMail.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);  // closes it
+      hit = w2.CurrentHit();
+      PostMessageA(w2.edtMail().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);  // closes it
     });
   }));
   EXPECT_EQ(page, 1);
@@ -554,8 +563,8 @@ TEST_F(ResultWindow, AnUnreadableMailIsReportedAndTheSubjectStillChanges) {
   int current = -1;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(1);
-    subject = Text(w.pnlSubject);
-    current = w.CurrentHit;
+    subject = Text(w.pnlSubject());
+    current = w.CurrentHit();
     w.btnCloseClick();
   }));
   CloseHandle(held);
@@ -579,7 +588,7 @@ TEST_F(ResultWindow, MimeOfJapaneseMailIsShownDecoded) {
   std::string mail;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(1);
-    mail = w.edtMail.Text();
+    mail = w.edtMail().Text();
     w.btnCloseClick();
   }));
   EXPECT_EQ(mail, "From: 経理部 <keiri@example.jp>\r\nSubject: 予算会議 ①? =?koi8-r?B?8J+YgA==?=\r\n" + header +
@@ -603,16 +612,16 @@ TEST_F(ResultWindow, VanishedMailsAreMarkedWhenSeenAndReportedWhenOpened) {
   int marksAtFirst = -1, marksAtEnd = -1, page = -1;
   bool firstMarked = true, lastMarked = false;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
-    const std::string& text = w.edtResult.Edit().Text();
+    const std::string& text = w.edtResult().Edit().Text();
     marksAtFirst = marks(text);
-    firstMarked = Contains(w.result.Hits[0].TitleText, kVanishedMark);
-    w.edtResult.Edit().ScrollToLine(w.edtResult.Edit().LineCount());
+    firstMarked = Contains(w.Result().Hits[0].TitleText, kVanishedMark);
+    w.edtResult().Edit().ScrollToLine(w.edtResult().Edit().LineCount());
     marksAtEnd = marks(text);
     lastMarked = Contains(text, "31. メール31" + std::string(kVanishedMark));
     w.ShowMail(1);  // Enter on a vanished hit
     page = w.ActivePage();
     ui.shiftHeld = true;
-    w.edtResult.SetCaret(w.result.Hits[2].PathStart);
+    w.edtResult().SetCaret(w.Result().Hits[2].PathStart);
     w.edtResultKeyDown(VK_RETURN);  // Shift+Enter on another
     w.btnCloseClick();
   }));
@@ -641,21 +650,21 @@ TEST_F(ResultWindow, SearchedWordsAreLitAndF3StepsThroughThem) {
   bool backed = false;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(0);
-    const std::string& text = w.edtMail.Text();
-    for (const TextRange& r : w.Highlights) lit.push_back(text.substr(r.Start, r.Length));
-    const TextStyle* style = w.edtMail.StyleAt(static_cast<int>(w.Highlights.back().Start));
+    const std::string& text = w.edtMail().Text();
+    for (const TextRange& r : w.Highlights()) lit.push_back(text.substr(r.Start, r.Length));
+    const TextStyle* style = w.edtMail().StyleAt(static_cast<int>(w.Highlights().back().Start));
     backed = style && style->Background != CLR_INVALID;
     auto step = [&](bool shift) {
       ui.shiftHeld = shift;
       w.edtMailKeyDown(VK_F3);
-      steps.push_back(text.substr(w.edtMail.Caret(), 6));
+      steps.push_back(text.substr(w.edtMail().Caret(), 6));
     };
     for (int i = 0; i < 4; ++i) step(false);
     for (int i = 0; i < 4; ++i) step(true);
     beepsAtEnds = ui.beeps;
     w.mnuSettingHighlightClick();
     w.ShowMail(0);
-    litWhenOff = w.Highlights.size();
+    litWhenOff = w.Highlights().size();
     w.btnCloseClick();
   }));
   // The decoded subject 部長会議の議事録 holds the word too.
@@ -675,7 +684,7 @@ TEST_F(ResultWindow, CopyInTheMailViewAsksAboutTheHeaders) {
   std::string whole, body, mail;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(2);
-    mail = w.edtMail.Text();
+    mail = w.edtMail().Text();
     ui.answers = {IDYES, IDNO};
     w.EditCopyExecute();
     whole = ui.clipboard;
@@ -705,12 +714,12 @@ TEST_F(ResultWindow, PagingBeepsAtTheEndsAndTheMouseOpensAHit) {
     beepsAtTop = ui.beeps;
     w.edtResultKeyPress(' ');  // the whole short result is visible
     beepsAtBottom = ui.beeps;
-    POINT title = w.edtResult.Edit().PointAt(w.result.Hits[0].TitleStart + 2);
-    SendMessageA(w.edtResult.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(title.x + 1, title.y + 2));
+    POINT title = w.edtResult().Edit().PointAt(w.Result().Hits[0].TitleStart + 2);
+    SendMessageA(w.edtResult().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(title.x + 1, title.y + 2));
     hand = GetCursor() == LoadCursor(nullptr, IDC_HAND);
-    SendMessageA(w.edtResult.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.x + 1, title.y + 2));
+    SendMessageA(w.edtResult().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.x + 1, title.y + 2));
     page = w.ActivePage();
-    hit = w.CurrentHit;
+    hit = w.CurrentHit();
     w.btnCloseClick();
   }));
   EXPECT_EQ(beepsAtTop, 1);
@@ -771,9 +780,9 @@ TEST_F(ResultWindow, TheMinimumSizeHoldsAndTheViewsFollowTheWindow) {
     SetWindowPos(w.Handle(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
     small = w.WindowRect();
     SetWindowPos(w.Handle(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
-    GetWindowRect(w.edtResult.Handle(), &view1);
+    GetWindowRect(w.edtResult().Handle(), &view1);
     w.ShowMail(0);
-    GetWindowRect(w.edtMail.Handle(), &view2);
+    GetWindowRect(w.edtMail().Handle(), &view2);
     w.btnCloseClick();
   }));
   EXPECT_GE(small.right - small.left, 450);
@@ -793,13 +802,13 @@ TEST_F(ResultWindow, EditItemsFollowTheFocusAndTheSelection) {
                         !(GetMenuState(w.popEdit(), 0, MF_BYPOSITION) & MF_GRAYED),
                         !(GetMenuState(w.popEdit(), 1, MF_BYPOSITION) & MF_GRAYED)});
     };
-    SetFocus(w.edtResult.Handle());
+    SetFocus(w.edtResult().Handle());
     record();
-    w.edtResult.Edit().Select(0, 4);
+    w.edtResult().Edit().Select(0, 4);
     record();
     w.ShowMail(0);  // the mail view gets the focus
     record();
-    SetFocus(w.btnClose);
+    SetFocus(Button(w, "閉じる"));
     record();
     w.btnCloseClick();
   }));
@@ -855,9 +864,9 @@ TEST_F(ResultWindow, QuoteCopyFromTheResultViewQuotesTheSelectionOnly) {
   WriteSettings("[QuoteCopy]\r\nHeaderType=1\r\n");
   bool groupDisabled = false, noneChecked = false;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
-    const TClickableInfo& hit = w.result.Hits[0];
-    SetFocus(w.edtResult.Handle());
-    w.edtResult.Edit().Select(hit.TitleStart, hit.TitleEnd + 1);
+    const TClickableInfo& hit = w.Result().Hits[0];
+    SetFocus(w.edtResult().Handle());
+    w.edtResult().Edit().Select(hit.TitleStart, hit.TitleEnd + 1);
     InNextModal([&](Form& f) {
       auto& d = dynamic_cast<TfrmCopyQuote&>(f);
       groupDisabled = !IsWindowEnabled(d.rbtnAll) && !IsWindowEnabled(d.grpHeaders);

@@ -203,7 +203,8 @@ TEST_F(RunSearchTest, AMissingResultFileIsAProblemAlsoAfterAnOldOne) {
   EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
   EXPECT_TRUE(Contains(ui.messages[0].text, "missing\\namazu.exe")) << ui.messages[0].text;
   EXPECT_EQ(run.Problem, "検索結果のファイルが見つかりません。\n" + ResultFile());
-  EXPECT_EQ(plan.CommandLine, "\"" + settings.namazuPath + "\" --sort=score --max=\"20\" --output=\"result.txt\"  -- \"foo\" +b001/b004 +inbox");
+  EXPECT_EQ(plan.CommandLine,
+            "\"" + settings.namazuPath + "\" --sort=score --max=\"20\" --output=\"result.txt\"  -- \"foo\" +b001/b004 +inbox");
 }
 
 // Both stop the search before namazu runs; the window reports them.

@@ -74,7 +74,7 @@ class SearchRoad : public SampleAccount<> {
   }
   static std::vector<std::string> Paths(const TfrmResult& w) {
     std::vector<std::string> paths;
-    for (const TClickableInfo& hit : w.result.Hits) paths.push_back(UrlToPath(hit.Path));
+    for (const TClickableInfo& hit : w.Result().Hits) paths.push_back(UrlToPath(hit.Path));
     return paths;
   }
 };
@@ -89,8 +89,8 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
   bool boxShowsTheResult = false;
   ASSERT_TRUE(Open(request, [&](TfrmResult& w) {
     paths = Paths(w);
-    boxShowsTheResult = w.edtResult.Edit().Text() == w.result.Text;
-    for (const TClickableInfo& hit : w.result.Hits) titles.push_back(hit.TitleText);
+    boxShowsTheResult = w.edtResult().Edit().Text() == w.Result().Text;
+    for (const TClickableInfo& hit : w.Result().Hits) titles.push_back(hit.TitleText);
     // N, N, P and Enter: the first hit's mail, then on to the third with N.
     w.edtResultKeyPress('n');
     w.edtResultKeyPress('n');
@@ -98,9 +98,9 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
     w.edtResultKeyDown(VK_RETURN);
     w.edtMailKeyPress('n');
     w.edtMailKeyPress('n');
-    mailShown = w.edtMail.Text();
-    subjectBar = WindowText(w.pnlSubject);
-    thirdPath = w.CurrentMailPath;
+    mailShown = w.edtMail().Text();
+    subjectBar = WindowText(w.pnlSubject());
+    thirdPath = w.CurrentMailPath();
     // Shift+Enter: the host opens it.
     ui.shiftHeld = true;
     w.edtMailKeyDown(VK_RETURN);
@@ -112,7 +112,7 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
       SetChecked(d.rbtnAll, true);
       d.btnOKClick();
     });
-    SetFocus(w.edtMail.Handle());
+    SetFocus(w.edtMail().Handle());
     w.EditCopyQuoteExecute();
     quoted = ui.clipboard;
     // A second search, newest first, then oldest first.
@@ -184,8 +184,8 @@ TEST_F(SearchRoad, TheMenuCommandSearchesThroughTheDialog) {
     Arm(&d, [&](Form& r) {
       auto& w = dynamic_cast<TfrmResult&>(r);
       paths = Paths(w);
-      for (const TClickableInfo& hit : w.result.Hits) titles.push_back(hit.TitleText);
-      keyword = WindowText(w.cboKeyword);
+      for (const TClickableInfo& hit : w.Result().Hits) titles.push_back(hit.TitleText);
+      keyword = w.KeywordText();
       w.btnCloseClick();
     });
     d.btnSearchClick();
@@ -218,7 +218,7 @@ TEST_F(SearchRoadOddAccountPath, EveryHitLeadsToItsMail) {
     paths = Paths(w);
     w.edtResultKeyPress('n');
     w.edtResultKeyDown(VK_RETURN);
-    mailShown = w.edtMail.Text();
+    mailShown = w.edtMail().Text();
     w.btnCloseClick();
   }));
   EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;

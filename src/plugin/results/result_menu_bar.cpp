@@ -1,6 +1,11 @@
 #include "plugin/results/result_menu_bar.h"
 
+#include <climits>
+#include <string>
 #include <utility>
+
+#include "core/common/sjis.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 
@@ -218,6 +223,38 @@ void ResultMenuBar::ToggleSaveSize() {
 void ResultMenuBar::ChooseConvert(bool jisToSjis) {
   convertJis_ = jisToSjis;
   Update();
+}
+
+void ResultMenuBar::ChooseFont(HWND owner, bool mailView, TTVPSettings& settings) {
+  std::string& name = mailView ? settings.FontNameMail : settings.FontNameResult;
+  std::string& size = mailView ? settings.FontSizeMail : settings.FontSizeResult;
+  std::string& bold = mailView ? settings.FontBoldMail : settings.FontBoldResult;
+  int points = ToIntDef(size, INT_MIN);
+  if (points == INT_MIN) {
+    ShowError(owner, "'" + size + "' は有効な整数値ではありません。");
+    return;
+  }
+  std::string chosenName = name;
+  bool chosenBold = bold == "1";
+  if (!Ui().PickFont(owner, chosenName, points, chosenBold)) return;
+  name = chosenName;
+  size = std::to_string(points);
+  bold = chosenBold ? "1" : "0";
+  Ui().MessageBox(owner, "フォントの設定は次回ウィンドウを開いたときから有効です。", "Tarvik for Namazu",
+                  MB_OK | MB_ICONINFORMATION);
+}
+
+void ResultMenuBar::StoreWindowPlace(const RECT& r, TTVPSettings& settings) const {
+  settings.SaveWindowPos = checked_.SavePosition ? "1" : "0";
+  if (checked_.SavePosition) {
+    settings.WindowLeft = std::to_string(r.left);
+    settings.WindowTop = std::to_string(r.top);
+  }
+  settings.SaveWindowSize = checked_.SaveSize ? "1" : "0";
+  if (checked_.SaveSize) {
+    settings.WindowWidth = std::to_string(r.right - r.left);
+    settings.WindowHeight = std::to_string(r.bottom - r.top);
+  }
 }
 
 void ResultMenuBar::EnableCopyItems(bool inResult, bool inMail, bool resultSelected) {

@@ -54,6 +54,13 @@ class ResultMenuBar {
   void ToggleSavePosition();
   void ToggleSaveSize();
   void ChooseConvert(bool jisToSjis);
+  // フォント: the font dialog preset with a view's stored font; a confirmed
+  // choice is stored (the views take it when the window opens next, as the
+  // user is told). A stored size that is no number is an error instead.
+  void ChooseFont(HWND owner, bool mailView, TTVPSettings& settings);
+  // 位置を保存 and サイズを保存 as stored at closing: the switches and, where
+  // checked, the window's place or size from its rectangle `r`.
+  void StoreWindowPlace(const RECT& r, TTVPSettings& settings) const;
 
   // The copy items: in the result view all four follow its selection;
   // elsewhere Copy stays on and the other three need the mail view.
