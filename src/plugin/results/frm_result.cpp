@@ -50,11 +50,6 @@ int OpenResultWindow(HWND host, const TTVPSearchInfo& request) {
   return window.ShowModal();
 }
 
-void SearchCommand(HWND host) {
-  TTVPSearchInfo request;
-  if (ShowSearchDialog(host, host, request) == 1) OpenResultWindow(host, request);
-}
-
 TfrmResult::TfrmResult(HWND host, const TTVPSearchInfo& request) : request(request) {
   CreateForm(host, host, kCaption, kClientWidth, kClientHeight,
              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN);

@@ -25,10 +25,6 @@ namespace tvp {
 // returns when it has closed (its modal result).
 int OpenResultWindow(HWND host, const TTVPSearchInfo& request);
 
-// The search command of the host menu: the search dialog, then, on OK, the
-// result window with the request the dialog filled.
-void SearchCommand(HWND host);
-
 class TfrmResult : public Form {
  public:
   // Creates the window for `host` and `request` with its settings, folders,
