@@ -72,10 +72,6 @@ foreach(layer ${TVP_PLUGIN_LAYERS})
   add_library(tvp_${layer} OBJECT ${sources})
   target_link_libraries(tvp_${layer} PRIVATE tvp_plugin_options)
   tvp_include_view(tvp_${layer} ${seen})
-  if(layer STREQUAL "search")
-    # For now the search runner still draws into the result window's view.
-    tvp_include_view(tvp_search plugin/results/result_view.h)
-  endif()
   list(APPEND TVP_PLUGIN_OBJECTS $<TARGET_OBJECTS:tvp_${layer}>)
 endforeach()
 

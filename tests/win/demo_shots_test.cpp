@@ -97,21 +97,21 @@ TEST(DemoShots, DISABLED_ResultWindow) {
                              w.btnViewCommandLineClick();
                              Settle();
                              SaveScreen(dir + "12-command-line.bmp");
-                             w.ShowMail(w.CurrentHit);
+                             w.ShowMail(w.CurrentHit());
                              w.btnMailViewClick();  // opens the mail in the host
                              Settle();
                              // A Japanese and an ASCII word lit in a mail.
                              w.SetKeywordText("会議 or MinutesOnly");
                              w.btnSearchClick();
-                             for (size_t i = 0; i < w.result.Hits.size(); ++i)
-                               if (w.result.Hits[i].Path.find("user003.box") != std::string::npos) {
+                             for (size_t i = 0; i < w.Result().Hits.size(); ++i)
+                               if (w.Result().Hits[i].Path.find("user003.box") != std::string::npos) {
                                  w.ShowMail(static_cast<int>(i));  // a minutes mail: both words
                                  break;
                                }
                              Settle();
                              SaveScreen(dir + "13-words-lit.bmp");
                              // The second hit's mail moved away after indexing.
-                             std::string mail = UrlToPath(w.result.Hits.at(1).Path), away = mail + ".away";
+                             std::string mail = UrlToPath(w.Result().Hits.at(1).Path), away = mail + ".away";
                              MoveFileA(mail.c_str(), away.c_str());
                              w.btnSearchClick();
                              Settle();

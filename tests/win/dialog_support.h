@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin/forms/form.h"
+#include "plugin/win/controls.h"  // ComboItems
 
 namespace tvp::test {
 
@@ -38,16 +39,6 @@ inline void HoldCtrl(bool down) {
   GetKeyboardState(keys);
   keys[VK_CONTROL] = down ? 0x80 : 0;
   SetKeyboardState(keys);
-}
-
-inline std::vector<std::string> ComboItems(HWND combo) {
-  std::vector<std::string> items;
-  for (int i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
-    std::string s(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0) + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&s[0]));
-    items.push_back(s.c_str());
-  }
-  return items;
 }
 
 inline std::vector<std::string> ListBoxItems(HWND list) {

@@ -33,6 +33,33 @@ std::string ResultFor(const std::string& account, const std::vector<std::string>
   return s + "現在のリスト: 1 - " + std::to_string(mails.size()) + "\n\n";
 }
 
+// Runs `look` once, when the thread next lets its messages run: inside a
+// search, that is just before namazu is waited for.
+class AtNextMessages {
+ public:
+  explicit AtNextMessages(std::function<void()> look) : look_(std::move(look)) {
+    window_ = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+    PostMessageA(window_, WM_APP, 0, 0);
+  }
+  ~AtNextMessages() { DestroyWindow(window_); }
+  bool Looked() const { return looked_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<AtNextMessages*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (msg != WM_APP || !self) return DefWindowProcA(window, msg, wp, lp);
+    self->looked_ = true;
+    self->look_();
+    return 0;
+  }
+  std::function<void()> look_;
+  HWND window_ = nullptr;
+  bool looked_ = false;
+};
+
 class ResultWindow : public SampleAccount<> {
  protected:
   void SetUp() override {
@@ -72,6 +99,9 @@ class ResultWindow : public SampleAccount<> {
   static bool Grayed(HMENU bar, int submenu, int item) {
     return GetMenuState(GetSubMenu(bar, submenu), item, MF_BYPOSITION) & MF_GRAYED;
   }
+  static HWND Button(const TfrmResult& w, const char* caption) {
+    return FindWindowExA(w.Handle(), nullptr, "BUTTON", caption);
+  }
   static std::string Text(HWND window) {
     int n = static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
     std::string s(n + 1, '\0');
@@ -107,7 +137,8 @@ TEST_F(ResultWindow, OpensFromTheSettingsSearchesOnceAndSavesAtClosing) {
     MENUITEMINFOA mi = {sizeof mi, MIIM_FTYPE};
     GetMenuItemInfoA(bar, GetMenuItemCount(bar) - 1, TRUE, &mi);
     helpRight = mi.fType & MFT_RIGHTJUSTIFY;
-    commandLineEnabled = IsWindowEnabled(w.btnViewCommandLine) && IsWindowVisible(w.btnViewCommandLine);
+    HWND commandLine = Button(w, "コマンドライン(&L)");
+    commandLineEnabled = IsWindowEnabled(commandLine) && IsWindowVisible(commandLine);
     // Activation again: nothing is pending any more.
     SendMessageA(w.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
     ProcessMessages();
@@ -146,7 +177,12 @@ TEST_F(ResultWindow, MenuChangesSearchAgainOnlyWhenSoSetAndARefusalShowsOnce) {
     NamazuRun();
     w.mnuListCountClick(TListCountItem::Fifty);
     quietRun = NamazuRun();
-    w.settings.SearchOnChangeSettings = true;
+    w.btnCloseClick();
+  }));
+  // Opened again with searching on a change: the count chosen above holds.
+  UpdateIniFile(DiskFileSystem(), IniPath(), [](IniFile& ini) { ini.Write("Result", "SearchOnChangeSettings", "1"); });
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    NamazuRun();
     w.mnuSortClick(TSortItem::Later);
     resortRun = NamazuRun();
     directionGrayed = Grayed(GetMenu(w.Handle()), 0, 8);
@@ -166,6 +202,207 @@ TEST_F(ResultWindow, MenuChangesSearchAgainOnlyWhenSoSetAndARefusalShowsOnce) {
   EXPECT_EQ(ui.messages[0].text, "検索式を入力してください。");
   EXPECT_EQ(Read("Search", "ShowContents"), "0");
   EXPECT_EQ(Read("Search", "Sort"), "Later");
+}
+
+// What the user sees of a search: "検索中....." while namazu runs (the
+// button disabled), then the result; the expression moves to the top of the
+// history in its old letter case, and a menu's search takes it untrimmed.
+TEST_F(ResultWindow, ASearchSaysSearchingWhileNamazuRunsThenShowsTheResult) {
+  WriteSettings("[Search]\r\nFormulaHistoryCount=9\r\nHistory1=alpha\r\nHistory2=Foo Bar\r\nHistory3=beta\r\n"
+                "[Result]\r\nSearchOnChangeSettings=1\r\n");
+  request.Keyword.clear();  // nothing searched at opening
+  std::string whileRunning, box, keyword, untrimmedRun, untrimmedKeyword;
+  bool enabledWhileRunning = true, resultFocusedWhileRunning = false, resultFocused = false, enabled = false;
+  int pageWhileRunning = -1, page = -1;
+  std::vector<std::string> history, untrimmedHistory;
+  TRenderedResult shown;
+  std::string pending = "(unread)";
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.SetKeywordText("foo bar");
+    AtNextMessages during([&] {
+      whileRunning = Text(w.edtResult().Handle());
+      enabledWhileRunning = IsWindowEnabled(Button(w, "検索(&G)"));
+      pageWhileRunning = w.ActivePage();
+      resultFocusedWhileRunning = GetFocus() == w.edtResult().Handle();
+    });
+    w.btnSearchClick();
+    box = Text(w.edtResult().Handle());
+    shown = w.Result();
+    page = w.ActivePage();
+    resultFocused = GetFocus() == w.edtResult().Handle();
+    enabled = IsWindowEnabled(Button(w, "検索(&G)"));
+    pending = w.Request().Keyword;
+    history = w.KeywordHistory();
+    keyword = w.KeywordText();
+    NamazuRun();
+    w.SetKeywordText("  会議 ");  // as typed
+    w.mnuListCountClick(TListCountItem::Fifty);
+    untrimmedRun = NamazuRun();
+    untrimmedHistory = w.KeywordHistory();
+    untrimmedKeyword = w.KeywordText();
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(whileRunning, "検索中.....");
+  EXPECT_FALSE(enabledWhileRunning);
+  EXPECT_EQ(pageWhileRunning, 0);
+  EXPECT_TRUE(resultFocusedWhileRunning);
+  ASSERT_EQ(shown.Hits.size(), 3u);
+  EXPECT_EQ(box, shown.Text);
+  EXPECT_EQ(page, 0);
+  EXPECT_TRUE(resultFocused);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(pending, "");
+  EXPECT_EQ(history, (std::vector<std::string>{"Foo Bar", "alpha", "beta"}));
+  EXPECT_EQ(keyword, "foo bar");
+  EXPECT_TRUE(Contains(untrimmedRun, "\"  会議 \"")) << untrimmedRun;
+  EXPECT_EQ(untrimmedHistory, (std::vector<std::string>{"  会議 ", "Foo Bar", "alpha", "beta"}));
+  EXPECT_EQ(untrimmedKeyword, "  会議 ");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ResultWindow, ARefusedSearchSaysWhyAndChangesNothing) {
+  struct Case {
+    int folders;
+    std::string expression, message;
+    bool indexed;
+  } cases[] = {  // one of each kind; the runner's tests have them all
+      {0, "foo", kNoFolderMessage, true},
+      {1, " 　\t", kEmptyExpressionMessage, true},
+      {1, "foo", kNoIndexMessage + ("\n" + accountDir + "Namazu"), false},
+  };
+  WriteSettings("[Search]\r\nFormulaHistoryCount=9\r\nHistory1=old\r\n[Result]\r\nConfirmCommandLine=1\r\n");
+  request.Keyword.clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    ui.messages.clear();
+    request.FolderCount = c.folders;
+    if (!c.indexed) RemoveTree(accountDir + "Namazu\\");
+    std::string boxBefore, boxAfter, typed, keyword;
+    std::vector<std::string> history;
+    bool enabledAtMessage = false, searching = true, commandLineEnabled = true;
+    int pageAtMessage = -1;
+    HWND window = nullptr;
+    ASSERT_TRUE(Open([&](TfrmResult& w) {
+      window = w.Handle();
+      w.btnViewCommandLineClick();  // some text in the box
+      boxBefore = Text(w.edtResult().Handle());
+      w.SetKeywordText(c.expression);
+      typed = w.KeywordText();
+      ui.onMessage = [&] {
+        enabledAtMessage = IsWindowEnabled(Button(w, "検索(&G)"));
+        pageAtMessage = w.ActivePage();
+      };
+      AtNextMessages during([] {});
+      w.btnSearchClick();
+      searching = during.Looked();
+      ui.onMessage = nullptr;
+      boxAfter = Text(w.edtResult().Handle());
+      history = w.KeywordHistory();
+      keyword = w.KeywordText();
+      commandLineEnabled = IsWindowEnabled(Button(w, "コマンドライン(&L)"));
+      w.btnCloseClick();
+    }));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, c.message);
+    EXPECT_EQ(ui.messages[0].caption, "エラー");
+    EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(ui.messages[0].owner, window);
+    EXPECT_TRUE(enabledAtMessage);
+    EXPECT_EQ(pageAtMessage, 0);
+    EXPECT_FALSE(searching);
+    EXPECT_EQ(boxAfter, boxBefore);
+    EXPECT_EQ(history, std::vector<std::string>{"old"});
+    EXPECT_EQ(keyword, typed);
+    EXPECT_FALSE(commandLineEnabled);
+    EXPECT_EQ(NamazuRun(), "");
+    EXPECT_FALSE(FileExists(accountDir + "Namazu\\namazurc"));
+  }
+}
+
+// A result file that namazu left empty or did not write: the box is cleared
+// and the user told why (the empty file is kept).
+TEST_F(ResultWindow, AnEmptyOrMissingResultFileIsReportedOverAnEmptyBox) {
+  WriteSettings("");
+  std::string boxBefore, emptyBox, missingBox, pending = "(unread)";
+  size_t hitsAfter = 1;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    boxBefore = Text(w.edtResult().Handle());
+    NamazuWrites("");
+    w.btnSearchClick();
+    emptyBox = Text(w.edtResult().Handle());
+    hitsAfter = w.Result().Hits.size();
+    pending = w.Request().Keyword;
+    DeleteFileA((scratch.path() + "namazu-fake.txt").c_str());
+    w.btnSearchClick();
+    missingBox = Text(w.edtResult().Handle());
+    w.btnCloseClick();
+  }));
+  std::string resultFile = accountDir + "Namazu\\result.txt";
+  EXPECT_TRUE(Contains(boxBefore, "メール1"));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "検索結果のファイルのサイズが 0 バイトです。\n" + resultFile);
+  EXPECT_EQ(ui.messages[1].text, "検索結果のファイルが見つかりません。\n" + resultFile);
+  for (const ShownMessage& m : ui.messages) {
+    EXPECT_EQ(m.caption, "エラー");
+    EXPECT_EQ(m.flags, UINT(MB_OK | MB_ICONEXCLAMATION));
+  }
+  EXPECT_EQ(emptyBox, "");
+  EXPECT_EQ(missingBox, "");
+  EXPECT_EQ(hitsAfter, 0u);
+  EXPECT_EQ(pending, "");
+}
+
+// A configuration file that cannot be written, or an old result that cannot
+// be removed: namazu does not run, the box keeps "検索中.....", the error is
+// told with the system's reason, and the window can search again.
+TEST_F(ResultWindow, ASearchStoppedBeforeNamazuIsReportedAndTheButtonComesBack) {
+  std::string root = accountDir + "Namazu\\";
+  struct Case {
+    std::function<void()> block;
+    std::string path;
+  } cases[] = {
+      {[&] { ASSERT_TRUE(CreateDirectoryA((root + "namazurc").c_str(), nullptr)); }, root + "namazurc"},
+      {[&] {
+         RemoveDirectoryA((root + "namazurc").c_str());
+         WriteFileText(root + "result.txt", ResultFor(accountDir, {"user003.box/1.alm"}));
+         ASSERT_TRUE(SetFileAttributesA((root + "result.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+       },
+       root + "result.txt"},
+  };
+  WriteSettings("[Result]\r\nConfirmCommandLine=1\r\n");
+  request.Keyword.clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ui.messages.clear();
+    c.block();
+    std::string box, pending = "(unread)";
+    bool enabledWhileRunning = true, enabled = false, commandLineEnabled = true;
+    size_t hits = 1;
+    ASSERT_TRUE(Open([&](TfrmResult& w) {
+      w.SetKeywordText("foo");
+      AtNextMessages during([&] { enabledWhileRunning = IsWindowEnabled(Button(w, "検索(&G)")); });
+      w.btnSearchClick();
+      box = Text(w.edtResult().Handle());
+      hits = w.Result().Hits.size();
+      enabled = IsWindowEnabled(Button(w, "検索(&G)"));
+      pending = w.Request().Keyword;
+      commandLineEnabled = IsWindowEnabled(Button(w, "コマンドライン(&L)"));
+      w.btnCloseClick();
+    }));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "エラー");
+    EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
+    EXPECT_TRUE(Contains(ui.messages[0].text, c.path)) << ui.messages[0].text;
+    EXPECT_TRUE(Contains(ui.messages[0].text, SystemErrorText(ERROR_ACCESS_DENIED))) << ui.messages[0].text;
+    EXPECT_EQ(box, "検索中.....");
+    EXPECT_EQ(hits, 0u);
+    EXPECT_FALSE(enabledWhileRunning);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(pending, "");
+    EXPECT_FALSE(commandLineEnabled);
+    EXPECT_EQ(NamazuRun(), "");
+  }
+  SetFileAttributesA((root + "result.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(ResultWindow, TheCriteriaDialogSearchesWithTheEditedRequestOnlyOnOk) {
@@ -189,7 +426,7 @@ TEST_F(ResultWindow, TheCriteriaDialogSearchesWithTheEditedRequestOnlyOnOk) {
     w.btnSetCriteriaClick();
     ProcessMessages();
     cancelRun = NamazuRun();
-    keywordAfterCancel = w.request.Keyword;
+    keywordAfterCancel = w.Request().Keyword;
     w.btnCloseClick();
   }));
   EXPECT_TRUE(Contains(okRun, "新しい式") && Contains(okRun, "+b003")) << okRun;
@@ -206,10 +443,10 @@ TEST_F(ResultWindow, CommandLinePageReplacesTheHits) {
   size_t hits = 1;
   int page = -1;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
+    expected = CommandLineViewText(accountDir + "Namazu", NamazuRun());  // where and how namazu ran
     w.btnViewCommandLineClick();
-    shown = Text(w.edtResult.Handle());
-    expected = CommandLineViewText(w.WorkDir, w.CommandLine);
-    hits = w.result.Hits.size();
+    shown = Text(w.edtResult().Handle());
+    hits = w.Result().Hits.size();
     w.edtResultKeyDown(VK_RETURN);  // the links no longer react
     page = w.ActivePage();
     w.btnCloseClick();
@@ -228,23 +465,23 @@ TEST_F(ResultWindow, MailViewShowsConvertedMailsAndStopsAtTheEnds) {
   int pageAfterEnter = -1, caretBack = -1, caretBefore = -2;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.edtResultKeyPress('n');  // to the first hit's path
-    caretBefore = w.edtResult.Caret();
+    caretBefore = w.edtResult().Caret();
     w.edtResultKeyDown(VK_RETURN);
-    subject = Text(w.pnlSubject);
-    mail = Text(w.edtMail.Handle());
-    caretLine = w.edtMail.Text().substr(w.edtMail.Caret(), 4);
+    subject = Text(w.pnlSubject());
+    mail = Text(w.edtMail().Handle());
+    caretLine = w.edtMail().Text().substr(w.edtMail().Caret(), 4);
     for (int i = 0; i < 3; ++i) {
       w.edtMailKeyPress('N');
-      hitsAfterN.push_back(w.CurrentHit);
+      hitsAfterN.push_back(w.CurrentHit());
     }
     for (int i = 0; i < 3; ++i) w.edtMailKeyPress('p');
-    hitsAfterN.push_back(w.CurrentHit);
+    hitsAfterN.push_back(w.CurrentHit());
     w.edtMailKeyDown(VK_RETURN);
     pageAfterEnter = w.ActivePage();
-    caretBack = w.edtResult.Caret();
+    caretBack = w.edtResult().Caret();
     w.mnuConvertClick(false);
     w.ShowMail(0);
-    rawMail = w.edtMail.Text();
+    rawMail = w.edtMail().Text();
     w.btnCloseClick();
   }));
   EXPECT_EQ(subject, "1. メール1");
@@ -262,15 +499,15 @@ TEST_F(ResultWindow, KeysThroughTheMessageLoop) {
   WriteSettings("");
   int page = -1, hit = -1;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
-    SetFocus(w.edtResult.Handle());
-    PostMessageA(w.edtResult.Handle(), WM_KEYDOWN, 'N', 0);
-    PostMessageA(w.edtResult.Handle(), WM_CHAR, 'n', 0);
-    PostMessageA(w.edtResult.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    SetFocus(w.edtResult().Handle());
+    PostMessageA(w.edtResult().Handle(), WM_KEYDOWN, 'N', 0);
+    PostMessageA(w.edtResult().Handle(), WM_CHAR, 'n', 0);
+    PostMessageA(w.edtResult().Handle(), WM_KEYDOWN, VK_RETURN, 0);
     Arm(nullptr, [&](Form& f) {
       auto& w2 = dynamic_cast<TfrmResult&>(f);
       page = w2.ActivePage();
-      hit = w2.CurrentHit;
-      PostMessageA(w2.edtMail.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);  // closes it
+      hit = w2.CurrentHit();
+      PostMessageA(w2.edtMail().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);  // closes it
     });
   }));
   EXPECT_EQ(page, 1);
@@ -326,8 +563,8 @@ TEST_F(ResultWindow, AnUnreadableMailIsReportedAndTheSubjectStillChanges) {
   int current = -1;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(1);
-    subject = Text(w.pnlSubject);
-    current = w.CurrentHit;
+    subject = Text(w.pnlSubject());
+    current = w.CurrentHit();
     w.btnCloseClick();
   }));
   CloseHandle(held);
@@ -351,7 +588,7 @@ TEST_F(ResultWindow, MimeOfJapaneseMailIsShownDecoded) {
   std::string mail;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(1);
-    mail = w.edtMail.Text();
+    mail = w.edtMail().Text();
     w.btnCloseClick();
   }));
   EXPECT_EQ(mail, "From: 経理部 <keiri@example.jp>\r\nSubject: 予算会議 ①? =?koi8-r?B?8J+YgA==?=\r\n" + header +
@@ -375,16 +612,16 @@ TEST_F(ResultWindow, VanishedMailsAreMarkedWhenSeenAndReportedWhenOpened) {
   int marksAtFirst = -1, marksAtEnd = -1, page = -1;
   bool firstMarked = true, lastMarked = false;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
-    const std::string& text = w.edtResult.Edit().Text();
+    const std::string& text = w.edtResult().Edit().Text();
     marksAtFirst = marks(text);
-    firstMarked = Contains(w.result.Hits[0].TitleText, kVanishedMark);
-    w.edtResult.Edit().ScrollToLine(w.edtResult.Edit().LineCount());
+    firstMarked = Contains(w.Result().Hits[0].TitleText, kVanishedMark);
+    w.edtResult().Edit().ScrollToLine(w.edtResult().Edit().LineCount());
     marksAtEnd = marks(text);
     lastMarked = Contains(text, "31. メール31" + std::string(kVanishedMark));
     w.ShowMail(1);  // Enter on a vanished hit
     page = w.ActivePage();
     ui.shiftHeld = true;
-    w.edtResult.SetCaret(w.result.Hits[2].PathStart);
+    w.edtResult().SetCaret(w.Result().Hits[2].PathStart);
     w.edtResultKeyDown(VK_RETURN);  // Shift+Enter on another
     w.btnCloseClick();
   }));
@@ -413,21 +650,21 @@ TEST_F(ResultWindow, SearchedWordsAreLitAndF3StepsThroughThem) {
   bool backed = false;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(0);
-    const std::string& text = w.edtMail.Text();
-    for (const TextRange& r : w.Highlights) lit.push_back(text.substr(r.Start, r.Length));
-    const TextStyle* style = w.edtMail.StyleAt(static_cast<int>(w.Highlights.back().Start));
+    const std::string& text = w.edtMail().Text();
+    for (const TextRange& r : w.Highlights()) lit.push_back(text.substr(r.Start, r.Length));
+    const TextStyle* style = w.edtMail().StyleAt(static_cast<int>(w.Highlights().back().Start));
     backed = style && style->Background != CLR_INVALID;
     auto step = [&](bool shift) {
       ui.shiftHeld = shift;
       w.edtMailKeyDown(VK_F3);
-      steps.push_back(text.substr(w.edtMail.Caret(), 6));
+      steps.push_back(text.substr(w.edtMail().Caret(), 6));
     };
     for (int i = 0; i < 4; ++i) step(false);
     for (int i = 0; i < 4; ++i) step(true);
     beepsAtEnds = ui.beeps;
     w.mnuSettingHighlightClick();
     w.ShowMail(0);
-    litWhenOff = w.Highlights.size();
+    litWhenOff = w.Highlights().size();
     w.btnCloseClick();
   }));
   // The decoded subject 部長会議の議事録 holds the word too.
@@ -447,7 +684,7 @@ TEST_F(ResultWindow, CopyInTheMailViewAsksAboutTheHeaders) {
   std::string whole, body, mail;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.ShowMail(2);
-    mail = w.edtMail.Text();
+    mail = w.edtMail().Text();
     ui.answers = {IDYES, IDNO};
     w.EditCopyExecute();
     whole = ui.clipboard;
@@ -477,12 +714,12 @@ TEST_F(ResultWindow, PagingBeepsAtTheEndsAndTheMouseOpensAHit) {
     beepsAtTop = ui.beeps;
     w.edtResultKeyPress(' ');  // the whole short result is visible
     beepsAtBottom = ui.beeps;
-    POINT title = w.edtResult.Edit().PointAt(w.result.Hits[0].TitleStart + 2);
-    SendMessageA(w.edtResult.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(title.x + 1, title.y + 2));
+    POINT title = w.edtResult().Edit().PointAt(w.Result().Hits[0].TitleStart + 2);
+    SendMessageA(w.edtResult().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(title.x + 1, title.y + 2));
     hand = GetCursor() == LoadCursor(nullptr, IDC_HAND);
-    SendMessageA(w.edtResult.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.x + 1, title.y + 2));
+    SendMessageA(w.edtResult().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.x + 1, title.y + 2));
     page = w.ActivePage();
-    hit = w.CurrentHit;
+    hit = w.CurrentHit();
     w.btnCloseClick();
   }));
   EXPECT_EQ(beepsAtTop, 1);
@@ -543,9 +780,9 @@ TEST_F(ResultWindow, TheMinimumSizeHoldsAndTheViewsFollowTheWindow) {
     SetWindowPos(w.Handle(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
     small = w.WindowRect();
     SetWindowPos(w.Handle(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
-    GetWindowRect(w.edtResult.Handle(), &view1);
+    GetWindowRect(w.edtResult().Handle(), &view1);
     w.ShowMail(0);
-    GetWindowRect(w.edtMail.Handle(), &view2);
+    GetWindowRect(w.edtMail().Handle(), &view2);
     w.btnCloseClick();
   }));
   EXPECT_GE(small.right - small.left, 450);
@@ -562,16 +799,16 @@ TEST_F(ResultWindow, EditItemsFollowTheFocusAndTheSelection) {
     auto record = [&] {
       w.UpdateEditItems();
       states.push_back({!Grayed(GetMenu(w.Handle()), 3, 0), !Grayed(GetMenu(w.Handle()), 3, 1),
-                        !(GetMenuState(w.popEdit, 0, MF_BYPOSITION) & MF_GRAYED),
-                        !(GetMenuState(w.popEdit, 1, MF_BYPOSITION) & MF_GRAYED)});
+                        !(GetMenuState(w.popEdit(), 0, MF_BYPOSITION) & MF_GRAYED),
+                        !(GetMenuState(w.popEdit(), 1, MF_BYPOSITION) & MF_GRAYED)});
     };
-    SetFocus(w.edtResult.Handle());
+    SetFocus(w.edtResult().Handle());
     record();
-    w.edtResult.Edit().Select(0, 4);
+    w.edtResult().Edit().Select(0, 4);
     record();
     w.ShowMail(0);  // the mail view gets the focus
     record();
-    SetFocus(w.btnClose);
+    SetFocus(Button(w, "閉じる"));
     record();
     w.btnCloseClick();
   }));
@@ -627,9 +864,9 @@ TEST_F(ResultWindow, QuoteCopyFromTheResultViewQuotesTheSelectionOnly) {
   WriteSettings("[QuoteCopy]\r\nHeaderType=1\r\n");
   bool groupDisabled = false, noneChecked = false;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
-    const TClickableInfo& hit = w.result.Hits[0];
-    SetFocus(w.edtResult.Handle());
-    w.edtResult.Edit().Select(hit.TitleStart, hit.TitleEnd + 1);
+    const TClickableInfo& hit = w.Result().Hits[0];
+    SetFocus(w.edtResult().Handle());
+    w.edtResult().Edit().Select(hit.TitleStart, hit.TitleEnd + 1);
     InNextModal([&](Form& f) {
       auto& d = dynamic_cast<TfrmCopyQuote&>(f);
       groupDisabled = !IsWindowEnabled(d.rbtnAll) && !IsWindowEnabled(d.grpHeaders);

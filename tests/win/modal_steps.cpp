@@ -16,7 +16,7 @@ void CALLBACK StepTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (!g_step) return;
   Form* form = Form::ActiveModal();
   auto* window = dynamic_cast<TfrmResult*>(form);
-  bool busy = window && (!IsWindowEnabled(window->btnSearch) || !window->request.Keyword.empty());
+  bool busy = window && window->SearchPending();
   if (!form || form == g_outer || busy) {
     SetTimer(nullptr, 0, 20, StepTimer);
     return;

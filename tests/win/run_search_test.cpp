@@ -1,20 +1,19 @@
-// A search of the result window, with a stand-in for the window: refusals,
-// the history, the configuration file and command line of both Namazu
-// versions with a fake namazu (tvp_child copied as namazu.exe), the result
-// file's outcomes, a configuration file that cannot be written, and one
-// search with the real Namazu over two indexed folders of the sample account.
+// A search as the result window runs it, without the window: refusals, the
+// configuration file and command line of both Namazu versions with a fake
+// namazu (tvp_child copied as namazu.exe), the result file's outcomes, a
+// configuration file that cannot be written, and one search with the real
+// Namazu over two indexed folders of the sample account. What the window
+// shows of a search is tested with the window.
 #include <windows.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/common/sjis.h"
-#include "core/indexing/mknmz.h"
 #include "core/common/paths.h"
 #include "hostile_expressions.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
-#include "plugin/console/run_command.h"
 #include "plugin/search/run_search.h"
 #include "plugin/host/settings_store.h"
 #include "plugin/dll/exports.h"
@@ -25,63 +24,6 @@ using namespace tvp;
 using namespace tvp::test;
 
 namespace {
-
-// The result window as RunSearch sees it, recording what it is told.
-class FakeResultWindow : public SearchWindow {
- public:
-  FakeResultWindow() {
-    window = CreateWindowExA(0, "STATIC", "result", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 560, 380, nullptr,
-                             nullptr, GetModuleHandleA(nullptr), nullptr);
-    host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
-    font = CreateUiFont("ＭＳ Ｐゴシック", 12);
-    view.Create(window, 1, {0, 0, 540, 340}, font);
-  }
-  ~FakeResultWindow() override {
-    DestroyWindow(window);
-    DestroyWindow(host);
-    DeleteObject(font);
-  }
-
-  HWND Handle() const override { return window; }
-  HWND HostWindow() const override { return host; }
-  TTVPSettings& Settings() override { return settings; }
-  const std::vector<TFolderInfo>& Folders() const override { return folders; }
-  TTVPSearchInfo& Request() override { return request; }
-  std::vector<std::string> KeywordHistory() const override { return history; }
-  void SetKeywordHistory(const std::vector<std::string>& items) override { history = items; }
-  void SetKeywordText(const std::string& text) override { keywordText = text; }
-  void SetSearchEnabled(bool enabled) override { searchEnabled.push_back(enabled); }
-  void ShowResultPage() override { ++resultPageShown; }
-  ResultView& ResultBox() override { return view; }
-  void SetCommandLine(const std::string& line, const std::string& dir) override {
-    commandLine = line;
-    workDir = dir;
-  }
-  TResultMenuState MenuState() const override { return menu; }
-  TRenderedResult& Result() override { return result; }
-  void ProcessMessages() override {
-    boxWhenMessagesRan.push_back(BoxText());
-    tvp::ProcessMessages();
-  }
-
-  std::string BoxText() { return view.Edit().Text(); }
-
-  HWND window = nullptr, host = nullptr;
-  HFONT font = nullptr;
-  ResultView view;
-  TTVPSettings settings;
-  std::vector<TFolderInfo> folders;
-  TTVPSearchInfo request;
-  std::vector<std::string> history;
-  std::string keywordText = "(untouched)";
-  std::vector<bool> searchEnabled;
-  int resultPageShown = 0;
-  std::string commandLine, workDir;
-  TResultMenuState menu;
-  TRenderedResult result;
-  std::vector<std::string> boxWhenMessagesRan;
-};
 
 // Namazu 2's result for the folders 表計算 and 郵便受け (LF line ends).
 std::string SmallResult(const std::string& mailbox) {
@@ -105,8 +47,10 @@ class RunSearchTest : public testing::Test {
     ASSERT_TRUE(CopyFileA((ProgramDir() + "tvp_child.exe").c_str(), (scratch.path() + "namazu.exe").c_str(), FALSE));
     standin::SetAccount(account);
     standin::SetMailbox(scratch.path());
+    host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
 
-    TTVPSettings& s = w.settings;
+    TTVPSettings& s = settings;
     s.NamazuVersion = "2.0";
     s.namazuPath = scratch.path() + "namazu.exe";
     s.DateOption = "--late,--early";
@@ -118,9 +62,19 @@ class RunSearchTest : public testing::Test {
     inbox.IndexPath = indexRoot + "\\inbox\\";
     sheet.Title = "表計算";
     sheet.IndexPath = indexRoot + "\\b001\\b004\\";
-    w.folders = {inbox, sheet};
-    w.request.FolderCount = 2;
-    w.request.FolderIndexes = {1, 0};
+    folders = {inbox, sheet};
+    request.FolderCount = 2;
+    request.FolderIndexes = {1, 0};
+  }
+  void TearDown() override { DestroyWindow(host); }
+
+  SearchInput Input() const { return {host, settings, folders, request, menu}; }
+  // A search as the result window makes it: planned, and run unless refused.
+  SearchRun Search(const std::string& expression) {
+    plan = PlanSearch(Input(), expression);
+    if (!plan.Refusal.empty()) return {};
+    PrepareSearch(Input(), plan);
+    return RunNamazu(Input(), plan);
   }
 
   // What the fake namazu writes as its result; without a call, nothing.
@@ -134,12 +88,17 @@ class RunSearchTest : public testing::Test {
   RecordingUi ui;
   ScratchDir scratch;
   std::string account, indexRoot;
-  FakeResultWindow w;
+  HWND host = nullptr;
+  TTVPSettings settings;
+  std::vector<TFolderInfo> folders;
+  TTVPSearchInfo request;
+  TResultMenuState menu;
+  SearchPlan plan;  // of the last Search
 };
 
 }  // namespace
 
-TEST_F(RunSearchTest, RefusedSearchesShowTheirMessageAndChangeNothing) {
+TEST_F(RunSearchTest, RefusedSearchesSayWhyAndRunNothing) {
   struct Case {
     int folders;
     std::string expression, message;
@@ -153,178 +112,122 @@ TEST_F(RunSearchTest, RefusedSearchesShowTheirMessageAndChangeNothing) {
       {2, "foo", "このアカウントにはまだインデックスがありません。先にインデックスを作成してください。\n" + indexRoot,
        false},
   };
-  w.history = {"old"};
-  w.request.Keyword = "pending";
-  w.view.SetText("前の結果");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);
-    ui.messages.clear();
-    w.request.FolderCount = c.folders;
+    request.FolderCount = c.folders;
     if (!c.indexed) RemoveTree(indexRoot + "\\");
-    RunSearch(w, c.expression);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, c.message);
-    EXPECT_EQ(ui.messages[0].caption, "エラー");
-    EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(ui.messages[0].owner, w.Handle());
+    SearchRun run = Search(c.expression);
+    EXPECT_EQ(plan.Refusal, c.message);
+    EXPECT_TRUE(run.Result.Hits.empty());
   }
-  EXPECT_EQ(w.history, std::vector<std::string>{"old"});
-  EXPECT_EQ(w.keywordText, "(untouched)");
-  EXPECT_EQ(w.request.Keyword, "pending");
-  EXPECT_TRUE(w.searchEnabled.empty());
-  EXPECT_EQ(w.resultPageShown, 0);
-  EXPECT_EQ(w.BoxText(), "前の結果");
-  EXPECT_TRUE(w.commandLine.empty());
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(NamazuRan());
   EXPECT_FALSE(FileExists(indexRoot + "\\namazurc"));
 }
 
-TEST_F(RunSearchTest, TheExpressionGoesToTheTopOfTheHistoryInItsOldLetterCase) {
-  NamazuWrites(SmallResult(scratch.path()));
-  w.history = {"alpha", "Foo Bar", "beta"};
-  RunSearch(w, "foo bar");
-  EXPECT_EQ(w.history, (std::vector<std::string>{"Foo Bar", "alpha", "beta"}));
-  EXPECT_EQ(w.keywordText, "foo bar");
-  // As the window runs it: afterwards the button is back and nothing pending.
-  w.searchEnabled.clear();
-  w.request.Keyword = "  会議 ";
-  SearchAndReport(w, "  会議 ");  // untrimmed, as typed
-  EXPECT_EQ(w.history, (std::vector<std::string>{"  会議 ", "Foo Bar", "alpha", "beta"}));
-  EXPECT_EQ(w.keywordText, "  会議 ");
-  EXPECT_TRUE(Contains(NamazuLog()[1], "\"  会議 \""));
-  EXPECT_EQ(w.searchEnabled, (std::vector<bool>{false, true}));
-  EXPECT_EQ(w.request.Keyword, "");
-  EXPECT_EQ(w.result.Hits.size(), 3u);
-  EXPECT_TRUE(ui.messages.empty());
-}
-
-TEST_F(RunSearchTest, Namazu2RunsInTheIndexRootWithNamazurcAndShowsTheResult) {
+TEST_F(RunSearchTest, Namazu2RunsInTheIndexRootWithNamazurcAndRendersTheResult) {
   WriteFileText(account + "tarvikp.ini", "[AltURL]\r\nx1=D:\\alt\\mail\r\nx3=E:\\never\r\n");
   WriteFileText(ResultFile(), "an old result");
   NamazuWrites(SmallResult(scratch.path()));
-  w.request.Keyword = "会議 foo";
-  RunSearch(w, "会議 foo");
+  SearchRun run = Search("会議 foo");
 
   std::string line = Fake() + " --sort=score --max=\"20\" --output=\"result.txt\"  -- \"会議 foo\" +b001/b004 +inbox";
   std::vector<std::string> log = NamazuLog();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_TRUE(EqualsNoCase(log[0], indexRoot)) << log[0];
   EXPECT_EQ(log[1], line);
-  EXPECT_EQ(w.commandLine, line);
-  EXPECT_EQ(w.workDir, indexRoot);
+  EXPECT_EQ(plan.CommandLine, line);
+  EXPECT_EQ(plan.IndexRoot, indexRoot);
   EXPECT_EQ(ReadFileText(indexRoot + "\\namazurc"),
             "INDEX        \"" + ReplaceAll(indexRoot, "\\", "/") + "\"\r\nLang        ja_JP.SJIS\r\n"
             "REPLACE        \"x1/\"        \"/D|/alt/mail\"\r\n"
             "REPLACE        account/        \"" + PathToUrl(account) + "\"\r\n");
   EXPECT_FALSE(FileExists(indexRoot + "\\namazu.conf"));
 
-  // "検索中....." was up while namazu ran; now the rendered result is.
-  EXPECT_EQ(w.boxWhenMessagesRan, std::vector<std::string>{"検索中....."});
-  EXPECT_EQ(w.resultPageShown, 2);
-  EXPECT_EQ(w.searchEnabled, std::vector<bool>{false});
-  ASSERT_EQ(w.result.Hits.size(), 3u);
-  EXPECT_EQ(w.result.Hits[0].TitleText, "1. 予算の件");
-  EXPECT_EQ(w.result.Hits[2].Path, PathToUrl(scratch.path()) + "inbox.box/3.alm");
-  EXPECT_EQ(w.BoxText(), w.result.Text);
-  EXPECT_TRUE(Contains(w.result.Text, "「表計算」  [ foo: 1 ] \r\n「郵便受け」  [ foo: 2 ] "));
+  ASSERT_EQ(run.Result.Hits.size(), 3u);
+  EXPECT_EQ(run.Result.Hits[0].TitleText, "1. 予算の件");
+  EXPECT_EQ(run.Result.Hits[2].Path, PathToUrl(scratch.path()) + "inbox.box/3.alm");
+  EXPECT_TRUE(Contains(run.Result.Text, "「表計算」  [ foo: 1 ] \r\n「郵便受け」  [ foo: 2 ] "));
+  EXPECT_EQ(run.Result.Words, (std::vector<std::string>{"会議", "foo"}));
+  EXPECT_EQ(run.Problem, "");
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(FileExists(ResultFile()));
-  EXPECT_EQ(w.request.Keyword, "");
 }
 
 TEST_F(RunSearchTest, Namazu13WritesNamazuConfUnlessToldNotAndNamesTheResultFileInFull) {
-  w.settings.NamazuVersion = "1.3";
-  w.menu.Sort = TSortItem::Subject;  // no sort option in 1.3
-  w.menu.ContentsOff = true;
-  w.menu.ListCount = TListCountItem::Hundred;
+  settings.NamazuVersion = "1.3";
+  menu.Sort = TSortItem::Subject;  // no sort option in 1.3
+  menu.ContentsOff = true;
+  menu.ListCount = TListCountItem::Hundred;
   NamazuWrites(SmallResult(scratch.path()));
-  RunSearch(w, "\"a b\"");
+  SearchRun run = Search("\"a b\"");
 
   std::string line = Fake() + " -s -n 100 -f namazu.conf -o \"" + ResultFile() + "\"  \"\\\"a b\\\"\" b001/b004 inbox";
   EXPECT_EQ(NamazuLog()[1], line);
-  EXPECT_EQ(w.commandLine, line);
+  EXPECT_EQ(plan.CommandLine, line);
   EXPECT_EQ(ReadFileText(indexRoot + "\\namazu.conf"),
             "INDEX\t\"" + ReplaceAll(indexRoot, "\\", "/") + "\"\nREPLACE\taccount/\t\"" + PathToUrl(account) + "\"\n");
   EXPECT_FALSE(FileExists(indexRoot + "\\namazurc"));
-  EXPECT_EQ(w.result.Hits.size(), 3u);
+  EXPECT_EQ(run.Result.Hits.size(), 3u);
   EXPECT_FALSE(FileExists(ResultFile()));
 
   // With Createnamazurc "0" the user's own file is used as it is.
-  w.settings.Createnamazurc = false;
+  settings.Createnamazurc = false;
   WriteFileText(indexRoot + "\\namazu.conf", "mine");
-  RunSearch(w, "\"a b\"");
+  run = Search("\"a b\"");
   EXPECT_EQ(NamazuLog()[1], line);
   EXPECT_EQ(ReadFileText(indexRoot + "\\namazu.conf"), "mine");
-  EXPECT_EQ(w.result.Hits.size(), 3u);
+  EXPECT_EQ(run.Result.Hits.size(), 3u);
 }
 
-TEST_F(RunSearchTest, AnEmptyResultFileIsReportedAndKept) {
-  w.view.SetText("前の結果");
+TEST_F(RunSearchTest, AnEmptyResultFileIsAProblemAndKept) {
   NamazuWrites("");
-  RunSearch(w, "foo");
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "検索結果のファイルのサイズが 0 バイトです。\n" + ResultFile());
-  EXPECT_EQ(ui.messages[0].caption, "エラー");
-  EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONEXCLAMATION));
+  SearchRun run = Search("foo");
+  EXPECT_EQ(run.Problem, "検索結果のファイルのサイズが 0 バイトです。\n" + ResultFile());
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(FileExists(ResultFile()));
-  EXPECT_EQ(w.BoxText(), "");
-  EXPECT_TRUE(w.result.Hits.empty());
-  EXPECT_EQ(w.request.Keyword, "");
+  EXPECT_TRUE(run.Result.Hits.empty());
 }
 
-TEST_F(RunSearchTest, AMissingResultFileIsReportedAlsoAfterAnOldOne) {
+TEST_F(RunSearchTest, AMissingResultFileIsAProblemAlsoAfterAnOldOne) {
   WriteFileText(ResultFile(), "an old result");
-  RunSearch(w, "foo");  // namazu writes nothing
+  SearchRun run = Search("foo");  // namazu writes nothing
   ASSERT_TRUE(NamazuRan());
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "検索結果のファイルが見つかりません。\n" + ResultFile());
-  EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONEXCLAMATION));
-  EXPECT_EQ(w.BoxText(), "");
+  EXPECT_EQ(run.Problem, "検索結果のファイルが見つかりません。\n" + ResultFile());
+  EXPECT_TRUE(run.Result.Text.empty());
 
   // A namazu that cannot be started: its own message, then the missing file.
-  ui.messages.clear();
-  w.settings.namazuPath = scratch.path() + "missing\\namazu.exe";
-  RunSearch(w, "foo");
-  ASSERT_EQ(ui.messages.size(), 2u);
+  settings.namazuPath = scratch.path() + "missing\\namazu.exe";
+  run = Search("foo");
+  ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
   EXPECT_TRUE(Contains(ui.messages[0].text, "missing\\namazu.exe")) << ui.messages[0].text;
-  EXPECT_EQ(ui.messages[1].text, "検索結果のファイルが見つかりません。\n" + ResultFile());
-  EXPECT_EQ(w.commandLine, "\"" + w.settings.namazuPath + "\" --sort=score --max=\"20\" --output=\"result.txt\"  -- \"foo\" +b001/b004 +inbox");
+  EXPECT_EQ(run.Problem, "検索結果のファイルが見つかりません。\n" + ResultFile());
+  EXPECT_EQ(plan.CommandLine,
+            "\"" + settings.namazuPath + "\" --sort=score --max=\"20\" --output=\"result.txt\"  -- \"foo\" +b001/b004 +inbox");
 }
 
-TEST_F(RunSearchTest, AConfigurationFileThatCannotBeWrittenStopsTheSearchAndIsReported) {
+// Both stop the search before namazu runs; the window reports them.
+TEST_F(RunSearchTest, AConfigurationFileThatCannotBeWrittenOrAnOldResultThatStaysStopTheSearch) {
   ASSERT_TRUE(CreateDirectoryA((indexRoot + "\\namazurc").c_str(), nullptr));  // in the way of the file
   NamazuWrites(SmallResult(scratch.path()));
-  w.view.SetText("前の結果");
-  EXPECT_THROW(RunSearch(w, "foo"), FileError);
-  EXPECT_EQ(w.BoxText(), "検索中.....");
+  try {
+    Search("foo");
+    ADD_FAILURE() << "no FileError";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.path(), indexRoot + "\\namazurc");
+    EXPECT_TRUE(Contains(e.reason(), SystemErrorText(ERROR_ACCESS_DENIED))) << e.reason();
+  }
   EXPECT_FALSE(NamazuRan());
   EXPECT_FALSE(FileExists(ResultFile()));
-  EXPECT_TRUE(w.commandLine.empty());
   EXPECT_TRUE(ui.messages.empty());
 
-  // As the window runs it: the system's reason in an error box, then the
-  // search button back and no search pending.
-  w.searchEnabled.clear();
-  SearchAndReport(w, "foo");
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].caption, "エラー");
-  EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONERROR));
-  EXPECT_TRUE(Contains(ui.messages[0].text, indexRoot + "\\namazurc")) << ui.messages[0].text;
-  EXPECT_TRUE(Contains(ui.messages[0].text, SystemErrorText(ERROR_ACCESS_DENIED))) << ui.messages[0].text;
-  EXPECT_EQ(w.searchEnabled, (std::vector<bool>{false, true}));
-  EXPECT_EQ(w.request.Keyword, "");
-  EXPECT_FALSE(NamazuRan());
-}
-
-TEST_F(RunSearchTest, AnOldResultThatCannotBeRemovedIsNeverShownAsTheNewOne) {
+  // An old result that cannot be removed is never taken for the new one.
+  RemoveDirectoryA((indexRoot + "\\namazurc").c_str());
   WriteFileText(ResultFile(), SmallResult(scratch.path()));
   ASSERT_TRUE(SetFileAttributesA(ResultFile().c_str(), FILE_ATTRIBUTE_READONLY));
-  NamazuWrites(SmallResult(scratch.path()));
-  EXPECT_THROW(RunSearch(w, "foo"), FileError);
+  EXPECT_THROW(Search("foo"), FileError);
   EXPECT_FALSE(NamazuRan());
-  EXPECT_TRUE(w.result.Hits.empty());
-  EXPECT_EQ(w.BoxText(), "検索中.....");
   SetFileAttributesA(ResultFile().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -336,31 +239,26 @@ TEST_F(RunSearchTest, RealNamazuFindsTheMailsOfTheTwoIndexedFolders) {
   CopyTree(SourceDir() + "samples\\account", real);
   standin::SetAccount(real);
   standin::SetMailbox(scratch.path());
-  w.settings = EnsureAndLoadSettings(w.host);
-  w.settings.PerlPath = ShimDir() + "perl.exe";
-  w.settings.namazuPath = ShimDir() + "namazu.exe";
-  w.folders = LoadFolderTree(DiskFileSystem(), real, "");
-  ASSERT_EQ(w.folders.size(), 10u);
-  for (int p : {0, 8}) {  // 郵便受け, 会議録
-    const TFolderInfo& folder = w.folders[p];
-    ASSERT_TRUE(ForceDirectories(folder.IndexPath));
-    MknmzCommand command = MknmzCommandFor(w.settings, ShortPathName(ExcludeTrailingBackslash(folder.IndexPath)),
-                                           folder.Dir, real, 0, false);
-    RunCommand(command.commandLine, command.workDir, rmHidden, nullptr);
-    ASSERT_TRUE(FileExists(folder.IndexPath + "NMZ.i")) << command.commandLine;
-  }
-  w.request.FolderCount = 2;
-  w.request.FolderIndexes = {8, 0};
+  settings = EnsureAndLoadSettings(host);
+  settings.PerlPath = ShimDir() + "perl.exe";
+  settings.namazuPath = ShimDir() + "namazu.exe";
+  folders = LoadFolderTree(DiskFileSystem(), real, "");
+  ASSERT_EQ(folders.size(), 10u);
+  ASSERT_NO_FATAL_FAILURE(IndexFolders(settings, folders, real, {0, 8}));  // 郵便受け, 会議録
+  request.FolderCount = 2;
+  request.FolderIndexes = {8, 0};
   // A replacement with a blank in it must not break namazurc.
   WriteFileText(real + "tarvikp.ini", ReadFileText(real + "tarvikp.ini") + "[AltURL]\r\nx1=d:\\old mail\\\r\n");
 
-  RunSearch(w, "inboxonly or minutesonly");
+  SearchRun run = Search("inboxonly or minutesonly");
   EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
-  EXPECT_EQ(w.workDir, real + "Namazu");
-  ASSERT_EQ(w.result.Hits.size(), 10u) << w.result.Text;
+  EXPECT_EQ(run.Problem, "");
+  EXPECT_EQ(plan.IndexRoot, real + "Namazu");
+  const TRenderedResult& result = run.Result;
+  ASSERT_EQ(result.Hits.size(), 10u) << result.Text;
   int inbox = 0, minutes = 0;
-  for (size_t i = 0; i < w.result.Hits.size(); ++i) {
-    const TClickableInfo& hit = w.result.Hits[i];
+  for (size_t i = 0; i < result.Hits.size(); ++i) {
+    const TClickableInfo& hit = result.Hits[i];
     EXPECT_TRUE(StartsWith(hit.TitleText, std::to_string(i + 1) + ". ")) << hit.TitleText;
     std::string file = UrlToPath(hit.Path);
     EXPECT_TRUE(FileExists(file)) << file;
@@ -370,30 +268,29 @@ TEST_F(RunSearchTest, RealNamazuFindsTheMailsOfTheTwoIndexedFolders) {
   EXPECT_EQ(inbox, 6);
   EXPECT_EQ(minutes, 4);
   // The hit-count block names the folders in the order of the request.
-  size_t first = w.result.Text.find("「会議録」  "), second = w.result.Text.find("「郵便受け」  ");
-  EXPECT_NE(first, std::string::npos) << w.result.Text.substr(0, 400);
+  size_t first = result.Text.find("「会議録」  "), second = result.Text.find("「郵便受け」  ");
+  EXPECT_NE(first, std::string::npos) << result.Text.substr(0, 400);
   EXPECT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
-  EXPECT_EQ(w.BoxText(), w.result.Text);
   EXPECT_FALSE(FileExists(real + "Namazu\\result.txt"));
 
   // Expressions that broke the command line reach namazu as one query:
   // namazu lists its words for each index.
   for (const auto& [expression, counts] : test::kHostileExpressions) {
-    RunSearch(w, expression);
-    EXPECT_TRUE(ui.messages.empty()) << expression;
-    EXPECT_NE(w.result.Text.find("「郵便受け」 " + counts), std::string::npos)
-        << expression << "\n" << w.result.Text.substr(0, 400);
+    run = Search(expression);
+    EXPECT_EQ(plan.Refusal, "") << expression;
+    EXPECT_EQ(run.Problem, "") << expression;
+    EXPECT_NE(run.Result.Text.find("「郵便受け」 " + counts), std::string::npos)
+        << expression << "\n" << run.Result.Text.substr(0, 400);
   }
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(FileExists(real + "Namazu\\evil.txt"));
   // 40 KB: the command line would be longer than Windows takes.
-  RunSearch(w, std::string(40 * 1024, 'a'));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, kLongExpressionMessage);
+  Search(std::string(40 * 1024, 'a'));
+  EXPECT_EQ(plan.Refusal, kLongExpressionMessage);
   // namazu takes 256 bytes of query and silently gives nothing for more: said plainly.
-  RunSearch(w, std::string(256, 'a'));
-  EXPECT_EQ(ui.messages.size(), 1u);
-  RunSearch(w, std::string(257, 'a'));
-  ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[1].text, kLongQueryMessage);
+  Search(std::string(256, 'a'));
+  EXPECT_EQ(plan.Refusal, "");
+  Search(std::string(257, 'a'));
+  EXPECT_EQ(plan.Refusal, kLongQueryMessage);
 }

@@ -9,11 +9,9 @@
 #include <algorithm>
 
 #include "core/common/sjis.h"
-#include "core/indexing/mknmz.h"
 #include "core/common/paths.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
-#include "plugin/console/run_command.h"
 #include "plugin/results/frm_copy_quote.h"
 #include "plugin/results/frm_result.h"
 #include "plugin/search/frm_search.h"
@@ -67,14 +65,7 @@ class SearchRoad : public SampleAccount<> {
                                  "mknmzOption=--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"\r\n");
     TTVPSettings settings = EnsureAndLoadSettings(host);
     std::vector<TFolderInfo> folders = LoadFolderTree(DiskFileSystem(), accountDir, "");
-    for (int p : {0, 8}) {  // 郵便受け, 会議録
-      const TFolderInfo& folder = folders[p];
-      ASSERT_TRUE(ForceDirectories(folder.IndexPath));
-      MknmzCommand command = MknmzCommandFor(settings, ShortPathName(ExcludeTrailingBackslash(folder.IndexPath)),
-                                             folder.Dir, accountDir, 0, false);
-      RunCommand(command.commandLine, command.workDir, rmHidden, nullptr);
-      ASSERT_TRUE(FileExists(folder.IndexPath + "NMZ.i")) << command.commandLine;
-    }
+    ASSERT_NO_FATAL_FAILURE(IndexFolders(settings, folders, accountDir, {0, 8}));  // 郵便受け, 会議録
   }
 
   bool Open(const TTVPSearchInfo& request, const std::function<void(TfrmResult&)>& drive) {
@@ -83,7 +74,7 @@ class SearchRoad : public SampleAccount<> {
   }
   static std::vector<std::string> Paths(const TfrmResult& w) {
     std::vector<std::string> paths;
-    for (const TClickableInfo& hit : w.result.Hits) paths.push_back(UrlToPath(hit.Path));
+    for (const TClickableInfo& hit : w.Result().Hits) paths.push_back(UrlToPath(hit.Path));
     return paths;
   }
 };
@@ -95,9 +86,11 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
   standin::ClearCalls();
   std::vector<std::string> paths, titles, laterFirst, earlierFirst;
   std::string mailShown, subjectBar, quoted, thirdPath;
+  bool boxShowsTheResult = false;
   ASSERT_TRUE(Open(request, [&](TfrmResult& w) {
     paths = Paths(w);
-    for (const TClickableInfo& hit : w.result.Hits) titles.push_back(hit.TitleText);
+    boxShowsTheResult = w.edtResult().Edit().Text() == w.Result().Text;
+    for (const TClickableInfo& hit : w.Result().Hits) titles.push_back(hit.TitleText);
     // N, N, P and Enter: the first hit's mail, then on to the third with N.
     w.edtResultKeyPress('n');
     w.edtResultKeyPress('n');
@@ -105,9 +98,9 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
     w.edtResultKeyDown(VK_RETURN);
     w.edtMailKeyPress('n');
     w.edtMailKeyPress('n');
-    mailShown = w.edtMail.Text();
-    subjectBar = WindowText(w.pnlSubject);
-    thirdPath = w.CurrentMailPath;
+    mailShown = w.edtMail().Text();
+    subjectBar = WindowText(w.pnlSubject());
+    thirdPath = w.CurrentMailPath();
     // Shift+Enter: the host opens it.
     ui.shiftHeld = true;
     w.edtMailKeyDown(VK_RETURN);
@@ -119,7 +112,7 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
       SetChecked(d.rbtnAll, true);
       d.btnOKClick();
     });
-    SetFocus(w.edtMail.Handle());
+    SetFocus(w.edtMail().Handle());
     w.EditCopyQuoteExecute();
     quoted = ui.clipboard;
     // A second search, newest first, then oldest first.
@@ -134,6 +127,7 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
   EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
 
   // The four mails of 会議録 hold the word; each title is its mail's subject.
+  EXPECT_TRUE(boxShowsTheResult);
   ASSERT_EQ(paths.size(), 4u);
   for (size_t i = 0; i < paths.size(); ++i) {
     EXPECT_TRUE(StartsWith(LowerAscii(paths[i]), LowerAscii(accountDir + "user003.box\\"))) << paths[i];
@@ -190,8 +184,8 @@ TEST_F(SearchRoad, TheMenuCommandSearchesThroughTheDialog) {
     Arm(&d, [&](Form& r) {
       auto& w = dynamic_cast<TfrmResult&>(r);
       paths = Paths(w);
-      for (const TClickableInfo& hit : w.result.Hits) titles.push_back(hit.TitleText);
-      keyword = WindowText(w.cboKeyword);
+      for (const TClickableInfo& hit : w.Result().Hits) titles.push_back(hit.TitleText);
+      keyword = w.KeywordText();
       w.btnCloseClick();
     });
     d.btnSearchClick();
@@ -224,7 +218,7 @@ TEST_F(SearchRoadOddAccountPath, EveryHitLeadsToItsMail) {
     paths = Paths(w);
     w.edtResultKeyPress('n');
     w.edtResultKeyDown(VK_RETURN);
-    mailShown = w.edtMail.Text();
+    mailShown = w.edtMail().Text();
     w.btnCloseClick();
   }));
   EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;

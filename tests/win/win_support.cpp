@@ -3,7 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
+#include "core/common/sjis.h"
+#include "core/indexing/mknmz.h"
+#include "plugin/console/run_command.h"
 #include "plugin/forms/form.h"
+#include "plugin/win/file_utils.h"
 
 namespace tvp::test {
 
@@ -64,6 +70,18 @@ std::string ShortPath(const std::string& path) {
   char buf[MAX_PATH];
   DWORD n = GetShortPathNameA(path.c_str(), buf, MAX_PATH);
   return std::string(buf, n);
+}
+
+void IndexFolders(const TTVPSettings& settings, const std::vector<TFolderInfo>& folders,
+                  const std::string& accountDir, const std::vector<int>& positions) {
+  for (int p : positions) {
+    const TFolderInfo& folder = folders.at(p);
+    ASSERT_TRUE(ForceDirectories(folder.IndexPath));
+    MknmzCommand command = MknmzCommandFor(settings, ShortPathName(ExcludeTrailingBackslash(folder.IndexPath)),
+                                           folder.Dir, accountDir, 0, false);
+    RunCommand(command.commandLine, command.workDir, rmHidden, nullptr);
+    ASSERT_TRUE(FileExists(folder.IndexPath + "NMZ.i")) << command.commandLine;
+  }
 }
 
 // Runs a command line in a directory with standard output and standard error

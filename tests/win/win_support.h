@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/mailbox/folder_tree.h"
+#include "core/settings/settings.h"
 #include "plugin/forms/form.h"
 #include "plugin/win/ui_seam.h"
 
@@ -26,6 +28,7 @@ class RecordingUi : public UiSeam {
   ~RecordingUi() override { SetUi(nullptr); }
   int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) override {
     messages.push_back({owner, text, caption, flags});
+    if (onMessage) onMessage();
     if (answers.empty()) return IDOK;
     int a = answers.front();
     answers.pop_front();
@@ -66,6 +69,7 @@ class RecordingUi : public UiSeam {
   std::vector<std::string> opened;
   bool shiftHeld = false;
   std::vector<ShownMessage> messages;
+  std::function<void()> onMessage;  // runs while a message box is up
   std::deque<int> answers;
   std::string clipboard;
   bool clipboardHoldsText = true;
@@ -104,6 +108,11 @@ std::string SourceDir();
 // The Namazu bridge of the test build: perl.exe and namazu.exe run Debian's
 // mknmz and namazu (directory with a trailing backslash).
 std::string ShimDir();
+// Indexes the folders at `positions` of a folder list of the account in
+// `accountDir` as the index update does, with the mknmz of `settings` (the
+// bridge's perl.exe); a fatal failure when an index is not made.
+void IndexFolders(const TTVPSettings& settings, const std::vector<TFolderInfo>& folders,
+                  const std::string& accountDir, const std::vector<int>& positions);
 // The short (8.3) form of a path.
 std::string ShortPath(const std::string& path);
 // Runs a command line in a directory with standard output and standard error

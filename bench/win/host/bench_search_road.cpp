@@ -22,6 +22,8 @@
 #include "plugin/forms/form.h"
 #include "plugin/console/run_command.h"
 #include "plugin/results/frm_result.h"
+#include "plugin/results/mail_pane.h"
+#include "plugin/search/run_search.h"
 #include "plugin/host/settings_store.h"
 #include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
@@ -76,18 +78,23 @@ int Road(const std::string& namazu, const std::string& perl, int mails) {
     RunCommand(c.commandLine, c.workDir, rmHidden, nullptr);
   }
 
-  TfrmResult window(host);
-  window.request = TTVPSearchInfo{1, {0}, ""};
+  TTVPSearchInfo request{1, {0}, ""};
+  TfrmResult window(host, request);
   window.Show();
   ProcessMessages();
   window.SetKeywordText("commonword");
   size_t hits = 0;
   double road = Seconds([&] {
     window.btnSearchClick();
-    hits = window.result.Hits.size();
+    hits = window.Result().Hits.size();
   });
-  // namazu alone: the same command line in the same directory.
-  std::string root = window.WorkDir, line = window.CommandLine;
+  // namazu alone: the same command line in the same directory, as the window plans it.
+  std::vector<TFolderInfo> folders = LoadFolderTree(DiskFileSystem(), account, settings.IndexDir);
+  TResultMenus menus = InitialMenus(settings);
+  SearchPlan plan = PlanSearch({host, settings, folders, request, MenuStateOf(menus.SortMenu, menus.ContentsOff,
+                                                                               menus.ListCount)},
+                               "commonword");
+  std::string root = plan.IndexRoot, line = plan.CommandLine;
   double alone = Seconds([&] { RunCommand(line, root, rmHidden, nullptr); });
   window.Close();
   DestroyWindow(host);
@@ -125,30 +132,34 @@ int Mail(int bytes) {
   while (mail.size() < static_cast<size_t>(bytes)) mail += line;
   WriteText(path, mail);
   HWND host = Host();
-  TfrmResult window(host);
-  window.Show();
-  window.result.Hits.resize(1);
-  window.result.Hits[0].Path = PathToUrl(path);
-  window.result.Hits[0].TitleText = "1. large";
+  // The result window's mail pane, the size it has there.
+  HWND frame = CreateWindowExA(0, "STATIC", "mail", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 560, 380, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  HFONT font = CreateUiFont("ＭＳ ゴシック", PointsToPixels(9));  // the mail view's font by default
+  MailPane pane;
+  pane.Create(frame, font, font, 1);
+  pane.Layout({8, 8, 521, 302});
+  std::vector<std::string> searched;
   auto show = [&] {
-    window.ShowMail(0);
-    UpdateWindow(window.edtMail.Handle());
+    pane.Show(0, path, "1. large", searched, MailLook());
+    UpdateWindow(pane.edtMail().Handle());
   };
   double plain = Seconds(show);
   // Five words, each in every line: "大きな", "メール", "LINE", "large" and a full-width "ｍａｉｌ".
-  window.result.Words = SearchWords("大きな メール LINE and large ｍａｉｌ");
+  searched = SearchWords("大きな メール LINE and large ｍａｉｌ");
   double lit = Seconds(show);
-  size_t shown = window.edtMail.Text().size(), words = window.Highlights.size();
+  size_t shown = pane.edtMail().Text().size(), words = pane.Highlights().size();
   // The same text as today's clients send it: UTF-8 in base64.
   std::string utf8;
   const std::string utf8Line = reinterpret_cast<const char*>(u8"これは大きなメールです。 line of a large mail\r\n");
   while (utf8.size() < static_cast<size_t>(bytes)) utf8 += utf8Line;
   WriteText(path, "From: a@example.jp\r\nSubject: large\r\nContent-Type: text/plain; charset=UTF-8\r\n"
                   "Content-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(utf8));
-  window.result.Words.clear();
+  searched.clear();
   double decoded = Seconds(show);
-  size_t decodedShown = window.edtMail.Text().size();
-  window.Close();
+  size_t decodedShown = pane.edtMail().Text().size();
+  DestroyWindow(frame);
+  DeleteObject(font);
   DestroyWindow(host);
   fprintf(stderr,
           "ShowMail of a %d-byte mail (%zu bytes shown): %.3f s\n"

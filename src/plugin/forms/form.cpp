@@ -131,10 +131,7 @@ void Form::CreateForm(HWND owner, HWND tag, const std::string& caption, int clie
 
 HWND Form::AddControl(const char* className, const std::string& text, DWORD style, int x, int y, int w, int h,
                       int id, DWORD exStyle) {
-  HWND control = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ModuleInstance(), nullptr);
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-  return control;
+  return AddChildControl(hwnd_, font_.Get(), className, text, style, x, y, w, h, id, exStyle);
 }
 
 void Form::SetCaption(const std::string& caption) { SetWindowTextA(hwnd_, caption.c_str()); }
@@ -304,5 +301,13 @@ void CenterForm(Form& form, HWND over, bool clamp) {
 }
 
 HINSTANCE PluginModule() { return ModuleInstance(); }
+
+HWND AddChildControl(HWND parent, HFONT font, const char* className, const std::string& text, DWORD style, int x,
+                     int y, int w, int h, int id, DWORD exStyle) {
+  HWND control = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ModuleInstance(), nullptr);
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return control;
+}
 
 }  // namespace tvp

@@ -29,6 +29,10 @@ int PointsToPixels(int points);
 // The module that holds the plug-in's code and resources (the DLL, or a test
 // program that links the plug-in's objects).
 HINSTANCE PluginModule();
+// A visible child control of `parent` in `font` (Form::AddControl, for a
+// part of a form that makes its own controls).
+HWND AddChildControl(HWND parent, HFONT font, const char* className, const std::string& text, DWORD style, int x,
+                     int y, int w, int h, int id, DWORD exStyle = 0);
 
 class Form {
  public:

@@ -1,7 +1,8 @@
 // The result window: runs the search it was opened with, shows the hits on
 // its first page and a hit's mail on its second, moves between them, opens
 // mails in the host, copies text (plain or quoted), and keeps its menus,
-// fonts, position and size in the settings.
+// fonts, position and size in the settings. It lays out its controls and
+// wires its parts: the menu bar, the hit list and the mail pane.
 #pragma once
 
 #include <windows.h>
@@ -9,11 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/results/highlight.h"
+#include "core/mailbox/folder_tree.h"
 #include "core/results/result_window.h"
+#include "core/search/search_exec.h"
+#include "core/settings/settings.h"
 #include "plugin/forms/form.h"
-#include "plugin/results/result_view.h"
-#include "plugin/search/run_search.h"
+#include "plugin/results/hit_list.h"
+#include "plugin/results/mail_pane.h"
+#include "plugin/results/result_menu_bar.h"
 
 namespace tvp {
 
@@ -21,33 +25,12 @@ namespace tvp {
 // returns when it has closed (its modal result).
 int OpenResultWindow(HWND host, const TTVPSearchInfo& request);
 
-// The search command of the host menu: the search dialog, then, on OK, the
-// result window with the request the dialog filled.
-void SearchCommand(HWND host);
-
-class TfrmResult : public Form, public SearchWindow {
+class TfrmResult : public Form {
  public:
-  // Creates the window for `host` with its settings, folders, menus,
-  // fonts, history, size and place (not shown yet).
-  explicit TfrmResult(HWND host);
+  // Creates the window for `host` and `request` with its settings, folders,
+  // menus, fonts, history, size and place (not shown yet).
+  explicit TfrmResult(HWND host, const TTVPSearchInfo& request = TTVPSearchInfo());
   ~TfrmResult() override;
-
-  // ---- SearchWindow ----
-  HWND Handle() const override { return Form::Handle(); }
-  HWND HostWindow() const override { return Tag(); }
-  TTVPSettings& Settings() override { return settings; }
-  const std::vector<TFolderInfo>& Folders() const override { return folders; }
-  TTVPSearchInfo& Request() override { return request; }
-  std::vector<std::string> KeywordHistory() const override;
-  void SetKeywordHistory(const std::vector<std::string>& items) override;
-  void SetKeywordText(const std::string& text) override;
-  void SetSearchEnabled(bool enabled) override;
-  void ShowResultPage() override;
-  ResultView& ResultBox() override { return edtResult; }
-  void SetCommandLine(const std::string& commandLine, const std::string& workDir) override;
-  TResultMenuState MenuState() const override;
-  TRenderedResult& Result() override { return result; }
-  void ProcessMessages() override;
 
   // ---- handlers ----
   void FormActivate();
@@ -58,76 +41,55 @@ class TfrmResult : public Form, public SearchWindow {
   void btnCloseClick() { Close(); }
   void btnMailView1Click();  // Shift+Enter in the result view
   void btnMailViewClick();   // Shift+Enter in the mail view
-  void btnPreviousClick() { ShowMail(CurrentHit - 1); }
-  void btnNextClick() { ShowMail(CurrentHit + 1); }
-  void mnuSortClick(TSortItem item);
-  void mnuSortDirectionClick(bool ascend);
-  void mnuContentsClick(bool off);
-  void mnuListCountClick(TListCountItem item);
-  void mnuSettingColorClick();
-  void mnuSettingHighlightClick();
-  void mnuSettingSavePositionClick();
-  void mnuSettingSaveSizeClick();
-  void mnuSettingFontClick(bool mailView);
+  void btnPreviousClick() { ShowMail(mail_.CurrentHit() - 1); }
+  void btnNextClick() { ShowMail(mail_.CurrentHit() + 1); }
+  // A sort, summary or count choice searches again when so set.
+  void mnuSortClick(TSortItem item) { menus_.ChooseSort(item, settings); SearchAfterMenuChange(); }
+  void mnuSortDirectionClick(bool ascend) { menus_.ChooseSortDirection(ascend, settings); SearchAfterMenuChange(); }
+  void mnuContentsClick(bool off) { menus_.ChooseContents(off, settings); SearchAfterMenuChange(); }
+  void mnuListCountClick(TListCountItem item) { menus_.ChooseListCount(item, settings); SearchAfterMenuChange(); }
+  void mnuSettingColorClick() { menus_.ToggleColour(settings); }
+  void mnuSettingHighlightClick() { menus_.ToggleHighlight(settings); }
+  void mnuSettingSavePositionClick() { menus_.ToggleSavePosition(); }
+  void mnuSettingSaveSizeClick() { menus_.ToggleSaveSize(); }
+  void mnuSettingFontClick(bool mailView) { menus_.ChooseFont(Handle(), mailView, settings); }
   void mnuHelpNamazuClick();
   void mnuHelpAboutClick();
   void mnuConvertClick(bool jisToSjis);
   void EditCopyExecute();
   void EditCopyQuoteExecute();
   void tmrTimer();
-  // Keys of the views: a key pressed (Enter, Backspace, Ctrl+C) or a
-  // character typed (n, p, blank); true when the view must not see it.
+  // Keys of the views: a key pressed (Enter, Backspace, Esc, F3, Ctrl+C) or
+  // a character typed (n, p, blank); true when the view must not see it.
   bool edtResultKeyDown(WPARAM key);
-  bool edtResultKeyPress(char key);
+  bool edtResultKeyPress(char key) { return hits_.KeyPress(key); }
   bool edtMailKeyDown(WPARAM key);
   bool edtMailKeyPress(char key);
-  void edtResultScroll();  // marks the vanished mails of the hits that came into view
-  void edtResultMouseMove(POINT client);
   bool edtResultMouseDown();
 
   // ---- the reading side ----
   void ShowHitAt(int pos);
   void ShowMail(int i);
   void OpenMailInHost();
-  // Looks for the mail file `path` of hit i and marks the hit as found or
-  // vanished; true when it is there.
-  bool CheckMail(int i, const std::string& path);
-  // CheckMail, and when the file is gone the user is told which one.
-  bool MailIsThere(int i, const std::string& path);
-  // F3 (forward) and Shift+F3: the caret to the next lit word.
-  void FindNextWord(bool forward);
-  void PageDown(TextView& view);
-  void PageUp(TextView& view);
-  // Keys both views share: Backspace pages up, Esc closes, Ctrl+C and Ctrl+Shift+C copy.
-  bool ViewKeyDown(TextView& view, WPARAM key);
-  int ActivePage() const;
-  void ActivatePage(int page);
   // Enabling of the four copy items for the view that has the focus.
   void UpdateEditItems();
 
-  // ---- controls (captions as the user sees them) ----
-  HWND lblKeyword = nullptr, cboKeyword = nullptr, btnSearch = nullptr, pge = nullptr;
-  HWND btnMailView1 = nullptr, lblResultKeys = nullptr;                     // page 0
-  HWND pnlSubject = nullptr, btnPrevious = nullptr, btnNext = nullptr, btnMailView = nullptr,
-       lblMailKeys = nullptr;                                               // page 1
-  HWND btnViewCommandLine = nullptr, btnSetCriteria = nullptr, btnClose = nullptr;
-  ResultView edtResult;
-  TextView edtMail;
-  HMENU menuBar = nullptr, popEdit = nullptr;
-
-  // ---- state ----
-  TTVPSettings settings;
-  TTVPSearchInfo request;
-  std::vector<TFolderInfo> folders;
-  TRenderedResult result;
-  int CurrentHit = -1;
-  int HoverPos = 0;
-  std::string CommandLine, WorkDir, CurrentMailPath;
-  TSortMenu sortMenu;
-  bool contentsOff = false, noColour = false, savePosition = false, saveSize = false, convertJis = true;
-  bool highlightWords = true;
-  std::vector<TextRange> Highlights;  // the lit words of the mail shown
-  TListCountItem listCount = TListCountItem::Twenty;
+  // ---- what the tests look at ----
+  std::vector<std::string> KeywordHistory() const;  // cboKeyword's list
+  std::string KeywordText() const;
+  void SetKeywordText(const std::string& text);
+  int ActivePage() const;
+  const TTVPSearchInfo& Request() const { return request; }
+  // A search runs, or one waits for the window's activation.
+  bool SearchPending() const { return !IsWindowEnabled(btnSearch) || !request.Keyword.empty(); }
+  const TRenderedResult& Result() const { return hits_.Result(); }
+  ResultView& edtResult() { return hits_.edtResult(); }
+  TextView& edtMail() { return mail_.edtMail(); }
+  HWND pnlSubject() const { return mail_.pnlSubject(); }
+  HMENU popEdit() const { return menus_.popEdit(); }
+  int CurrentHit() const { return mail_.CurrentHit(); }
+  const std::string& CurrentMailPath() const { return mail_.CurrentMailPath(); }
+  const std::vector<TextRange>& Highlights() const { return mail_.Highlights(); }
 
  protected:
   bool FormCloseQuery() override;
@@ -141,18 +103,43 @@ class TfrmResult : public Form, public SearchWindow {
  private:
   void CreateControls();
   void CreateMenus();
-  void ApplySettings();  // menus, history and the command-line button from `settings`
+  void ApplySettings();  // history and the command-line button from `settings`
   void PlaceOver(HWND host);
-  void ShowPage(int page);
-  void UpdateMenus();  // check and enable the items from the state above
   void Layout(int width, int height);
+  void ActivatePage(int page);
+  void ShowPage(int page);
+  void ShowResultPage();  // page 0, with the focus in edtResult
+  // A search of `expression` (RunSearch), with what it throws shown in an
+  // error box; afterwards btnSearch is enabled and no search stays pending.
+  void SearchAndReport(const std::string& expression);
+  // A refused search shows why and changes nothing else. Otherwise the
+  // expression goes to the top of the history, btnSearch is disabled (the
+  // caller enables it again), and the result box says "検索中....." while
+  // namazu runs and then shows its result, or why there is none. The
+  // request's Keyword holds the expression during the run and is empty
+  // after it.
+  void RunSearch(const std::string& expression);
   void SearchAfterMenuChange();
   void OpenMailOfHit(int i);
+  // Keys both views share: Backspace pages up, Esc closes, Ctrl+C and Ctrl+Shift+C copy.
+  bool ViewKeyDown(TextView& view, WPARAM key);
   void OnEnter();  // Enter (IDOK) for the control that has the focus
-  bool SelectionInResult() const;
 
-  HFONT resultFont_ = nullptr, mailFont_ = nullptr;
-  bool hoverLink_ = false;
+  // ---- controls (captions as the user sees them) ----
+  HWND lblKeyword = nullptr, cboKeyword = nullptr, btnSearch = nullptr, pge = nullptr;
+  HWND btnViewCommandLine = nullptr, btnSetCriteria = nullptr, btnClose = nullptr;
+
+  // ---- state ----
+  TTVPSettings settings;
+  TTVPSearchInfo request;
+  std::vector<TFolderInfo> folders;
+  std::string CommandLine, WorkDir;
+
+  // ---- parts ----
+  ResultMenuBar menus_;
+  HitList hits_;
+  MailPane mail_;
+  FontHandle resultFont_, mailFont_;
   bool inCriteriaDialog_ = false;
   bool timerOn_ = false;
 };

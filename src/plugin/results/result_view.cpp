@@ -1,5 +1,7 @@
 #include "plugin/results/result_view.h"
 
+#include "plugin/win/ui_seam.h"
+
 namespace tvp {
 
 namespace {
@@ -50,6 +52,40 @@ void ResultView::MarkVanished(TRenderedResult& result, int i) {
   view_.InsertText(at, kVanishedMark);
   const TClickableInfo& hit = result.Hits[i];
   if (colour_) view_.SetStyle(ViewStyle({hit.TitleStart, hit.TitleEnd - hit.TitleStart + 1, TStyleKind::Vanished}));
+}
+
+void PageDown(TextView& view) {
+  RECT client;
+  GetClientRect(view.Handle(), &client);
+  int bottom = view.CharAt({client.right, client.bottom});
+  if (bottom >= static_cast<int>(view.Text().size()) - 1) {
+    Ui().Beep();
+    return;
+  }
+  SendMessageA(view.Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  view.SetCaret(view.LineStart(view.FirstVisibleLine()));
+}
+
+void PageUp(TextView& view) {
+  if (view.Caret() == 0) {
+    Ui().Beep();
+    return;
+  }
+  SendMessageA(view.Handle(), WM_VSCROLL, SB_PAGEUP, 0);
+  view.SetCaret(view.LineStart(view.FirstVisibleLine()));
+}
+
+bool PagingKeyPress(TextView& view, char key) {
+  switch (key) {
+    case ' ':
+      if (Ui().ShiftHeld()) PageUp(view);
+      else PageDown(view);
+      return true;
+    case '\b': case '\r': case '\n': case 0x1B:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace tvp

@@ -43,4 +43,14 @@ class ResultView {
   bool colour_ = false;
 };
 
+// Paging in the result window's views: a page down, or a beep when the
+// text's end is in view; a page up, or a beep with the caret at the start.
+// Either way the caret goes to the first visible line.
+void PageDown(TextView& view);
+void PageUp(TextView& view);
+// The typed characters both views share: Space pages down (with Shift up);
+// Backspace, Enter and Esc, handled as pressed keys, go no further either.
+// False for any other character.
+bool PagingKeyPress(TextView& view, char key);
+
 }  // namespace tvp

@@ -8,12 +8,8 @@
 #include "plugin/win/win_fs.h"
 #include "plugin/console/run_command.h"
 #include "plugin/host/host_api.h"
-#include "plugin/win/guard.h"
-#include "plugin/win/ui_seam.h"
 
 namespace tvp {
-
-const char kSearchingText[] = "検索中.....";
 
 namespace {
 
@@ -40,78 +36,53 @@ void DeleteOldResult(const std::string& resultFile) {
     throw FileError(resultFile, SystemErrorText(code));
 }
 
-// The result file rendered into the result box; false when it cannot be read.
-bool ShowResult(SearchWindow& window, const std::string& resultFile) {
-  std::string raw;
-  if (!DiskFileSystem().ReadFile(resultFile, raw)) return false;
-  const TTVPSettings& settings = window.Settings();
-  window.Result() = RenderResultText(raw, settings, window.Request(), window.Folders(), host::GetMailbox());
-  window.Result().Words = SearchWords(window.Request().Keyword);
-  window.ResultBox().Show(window.Result(), settings.Color);
-  return true;
-}
-
 }  // namespace
 
-void WriteNamazuConfig(SearchWindow& window, const std::string& indexRoot) {
-  bool namazu13 = IsNamazu13(window.Settings().NamazuVersion);
-  std::string account = host::GetAccount(window.HostWindow());
+void WriteNamazuConfig(HWND host, const TTVPSettings& settings, const std::string& indexRoot) {
+  bool namazu13 = IsNamazu13(settings.NamazuVersion);
+  std::string account = host::GetAccount(host);
   // [AltURL] is read from the file itself: the settings record does not carry it.
   IniFile settingsFile = ReadIniFile(DiskFileSystem(), SettingsPath(account));
   DiskFileSystem().WriteFile(NamazuConfigPath(indexRoot, namazu13),
                              NamazuConfigText(indexRoot, account, AltUrlValues(settingsFile), namazu13));
 }
 
-void RunSearch(SearchWindow& window, const std::string& expression) {
-  const TTVPSettings& settings = window.Settings();
+SearchPlan PlanSearch(const SearchInput& input, const std::string& expression) {
+  const TTVPSettings& settings = input.settings;
   bool namazu13 = IsNamazu13(settings.NamazuVersion);
-  std::string indexRoot = IndexRoot(host::GetAccount(window.HostWindow()), settings.IndexDir);
-  std::string commandLine =
-      NamazuCommandLine(settings, window.MenuState(), indexRoot, expression,
-                        IndexList(window.Request(), window.Folders(), indexRoot, namazu13));
-  std::string refusal = SearchRefusal(window.Request(), expression);
-  if (refusal.empty()) refusal = CommandLineRefusal(commandLine, expression);
-  if (refusal.empty()) refusal = QueryLengthRefusal(expression);
+  SearchPlan plan;
+  plan.Expression = expression;
+  plan.IndexRoot = IndexRoot(host::GetAccount(input.host), settings.IndexDir);
+  plan.CommandLine = NamazuCommandLine(settings, input.menus, plan.IndexRoot, expression,
+                                       IndexList(input.request, input.folders, plan.IndexRoot, namazu13));
+  plan.Refusal = SearchRefusal(input.request, expression);
+  if (plan.Refusal.empty()) plan.Refusal = CommandLineRefusal(plan.CommandLine, expression);
+  if (plan.Refusal.empty()) plan.Refusal = QueryLengthRefusal(expression);
   // Nothing indexed yet: say so, rather than that namazurc cannot be written.
-  if (refusal.empty() && !DirectoryExists(indexRoot)) refusal = kNoIndexMessage + ("\n" + indexRoot);
-  if (!refusal.empty()) {
-    ShowError(window.Handle(), refusal);
-    return;
-  }
-  window.Request().Keyword = expression;
-  window.SetKeywordHistory(PushHistory(window.KeywordHistory(), expression));
-  window.SetKeywordText(expression);
-  window.SetSearchEnabled(false);
-  window.Result() = TRenderedResult();
-
-  window.ShowResultPage();
-  window.ResultBox().SetText(kSearchingText);
-  window.ProcessMessages();
-
-  std::string resultFile = ResultFilePath(indexRoot);
-  DeleteOldResult(resultFile);
-  if (settings.Createnamazurc) WriteNamazuConfig(window, indexRoot);
-
-  window.SetCommandLine(commandLine, indexRoot);
-  RunCommand(commandLine, indexRoot, rmHidden, nullptr);
-
-  window.ShowResultPage();
-  window.ResultBox().Clear();
-  FileState state = StateOf(resultFile);
-  std::string problem = ResultFileProblem(state.exists, state.size, resultFile);
-  if (!problem.empty()) {
-    ShowExclamation(window.Handle(), problem);
-  } else {
-    if (!ShowResult(window, resultFile)) throw std::runtime_error("検索結果のファイルを読み込めません。\n" + resultFile);
-    DeleteFileA(resultFile.c_str());
-  }
-  window.Request().Keyword.clear();
+  if (plan.Refusal.empty() && !DirectoryExists(plan.IndexRoot))
+    plan.Refusal = kNoIndexMessage + ("\n" + plan.IndexRoot);
+  return plan;
 }
 
-void SearchAndReport(SearchWindow& window, const std::string& expression) {
-  Guarded(window.Handle(), [&] { RunSearch(window, expression); });
-  window.SetSearchEnabled(true);
-  window.Request().Keyword.clear();
+void PrepareSearch(const SearchInput& input, const SearchPlan& plan) {
+  DeleteOldResult(ResultFilePath(plan.IndexRoot));
+  if (input.settings.Createnamazurc) WriteNamazuConfig(input.host, input.settings, plan.IndexRoot);
+}
+
+SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan) {
+  RunCommand(plan.CommandLine, plan.IndexRoot, rmHidden, nullptr);
+  std::string resultFile = ResultFilePath(plan.IndexRoot);
+  FileState state = StateOf(resultFile);
+  SearchRun run;
+  run.Problem = ResultFileProblem(state.exists, state.size, resultFile);
+  if (!run.Problem.empty()) return run;
+  std::string raw;
+  if (!DiskFileSystem().ReadFile(resultFile, raw))
+    throw std::runtime_error("検索結果のファイルを読み込めません。\n" + resultFile);
+  run.Result = RenderResultText(raw, input.settings, input.request, input.folders, host::GetMailbox());
+  run.Result.Words = SearchWords(plan.Expression);
+  DeleteFileA(resultFile.c_str());
+  return run;
 }
 
 }  // namespace tvp

@@ -17,6 +17,35 @@ std::string WindowText(HWND window) {
   return s;
 }
 
+std::vector<std::string> ComboItems(HWND combo) {
+  std::vector<std::string> items;
+  int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    std::string text(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+    items.push_back(text.c_str());
+  }
+  return items;
+}
+
+void SetComboItems(HWND combo, const std::vector<std::string>& items) {
+  std::string text = WindowText(combo);
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SetWindowTextA(combo, text.c_str());
+}
+
+std::string ComboSelectedText(HWND combo) {
+  DWORD from = 0, to = 0;
+  SendMessageA(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  std::string text = WindowText(combo);
+  return to > from && to <= text.size() ? text.substr(from, to - from) : std::string();
+}
+
+void PlaceControl(HWND control, int x, int y, int w, int h) {
+  MoveWindow(control, x, y, w < 0 ? 0 : w, h < 0 ? 0 : h, TRUE);
+}
+
 void AddHint(HWND form, HWND control, const std::string& text) {
   static HWND tips = nullptr;
   if (!tips || GetParent(tips) != form) {

@@ -11,8 +11,15 @@ namespace tvp {
 bool IsChecked(HWND checkBox);
 void SetChecked(HWND checkBox, bool checked);
 std::string WindowText(HWND window);
+// The item list of a combo box; setting it keeps the text in its edit box.
+std::vector<std::string> ComboItems(HWND combo);
+void SetComboItems(HWND combo, const std::vector<std::string>& items);
+// The text selected in a combo box's edit box.
+std::string ComboSelectedText(HWND combo);
 // A tool tip ("hint") for a control of `form`.
 void AddHint(HWND form, HWND control, const std::string& text);
+// Moves a control; a negative width or height (a window too small) becomes 0.
+void PlaceControl(HWND control, int x, int y, int w, int h);
 // One simple status-bar panel.
 void SetStatusText(HWND statusBar, const std::string& text);
 std::string StatusText(HWND statusBar);
