@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plugin/forms/form.h"
-#include "plugin/win/controls.h"  // ComboItems
+#include "plugin/win/controls.h"  // ComboItems, ListBoxItems
 
 namespace tvp::test {
 
@@ -39,16 +39,6 @@ inline void HoldCtrl(bool down) {
   GetKeyboardState(keys);
   keys[VK_CONTROL] = down ? 0x80 : 0;
   SetKeyboardState(keys);
-}
-
-inline std::vector<std::string> ListBoxItems(HWND list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-    std::string s(SendMessageA(list, LB_GETTEXTLEN, i, 0) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&s[0]));
-    items.push_back(s.c_str());
-  }
-  return items;
 }
 
 inline int ComboSelection(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }

@@ -103,16 +103,7 @@ void TfrmCopyQuote::rbtnClick() {
   for (HWND c : {lstHeaderList, btnUp, btnDown, btnDelete, btnGetFromMsg}) EnableWindow(c, select ? TRUE : FALSE);
 }
 
-std::vector<std::string> TfrmCopyQuote::HeaderItems() const {
-  std::vector<std::string> items;
-  int n = static_cast<int>(SendMessageA(lstHeaderList, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < n; ++i) {
-    std::string text(static_cast<size_t>(SendMessageA(lstHeaderList, LB_GETTEXTLEN, i, 0)) + 1, '\0');
-    SendMessageA(lstHeaderList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-    items.push_back(text.c_str());
-  }
-  return items;
-}
+std::vector<std::string> TfrmCopyQuote::HeaderItems() const { return ListBoxItems(lstHeaderList); }
 
 std::vector<int> TfrmCopyQuote::SelectedItems() const {
   std::vector<int> selected;

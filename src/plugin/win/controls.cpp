@@ -17,16 +17,23 @@ std::string WindowText(HWND window) {
   return s;
 }
 
-std::vector<std::string> ComboItems(HWND combo) {
+namespace {
+// The item texts of a combo or list box, through its count, length and text messages.
+std::vector<std::string> Items(HWND control, UINT count, UINT length, UINT text) {
   std::vector<std::string> items;
-  int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  int n = static_cast<int>(SendMessageA(control, count, 0, 0));
   for (int i = 0; i < n; ++i) {
-    std::string text(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-    items.push_back(text.c_str());
+    std::string item(static_cast<size_t>(SendMessageA(control, length, i, 0)) + 1, '\0');
+    SendMessageA(control, text, i, reinterpret_cast<LPARAM>(&item[0]));
+    items.push_back(item.c_str());
   }
   return items;
 }
+}  // namespace
+
+std::vector<std::string> ComboItems(HWND combo) { return Items(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
+
+std::vector<std::string> ListBoxItems(HWND list) { return Items(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT); }
 
 void SetComboItems(HWND combo, const std::vector<std::string>& items) {
   std::string text = WindowText(combo);

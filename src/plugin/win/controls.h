@@ -14,6 +14,8 @@ std::string WindowText(HWND window);
 // The item list of a combo box; setting it keeps the text in its edit box.
 std::vector<std::string> ComboItems(HWND combo);
 void SetComboItems(HWND combo, const std::vector<std::string>& items);
+// The item list of a list box.
+std::vector<std::string> ListBoxItems(HWND list);
 // The text selected in a combo box's edit box.
 std::string ComboSelectedText(HWND combo);
 // A tool tip ("hint") for a control of `form`.
