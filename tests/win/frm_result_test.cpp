@@ -358,6 +358,23 @@ TEST_F(ResultWindow, MimeOfJapaneseMailIsShownDecoded) {
                       "\r\n本文です。\r\n");
 }
 
+// A character that Shift-JIS lacks is one "?", whichever character set
+// Windows converts it from; ISO-8859-1 quoted-printable text is decoded.
+TEST_F(ResultWindow, EachCharacterShiftJisLacksIsOneQuestionMark) {
+  WriteSettings("");
+  const std::string header =
+      "Content-Type: text/plain; charset=ISO-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n";
+  WriteFileText(accountDir + "user003.box\\2.alm",
+                "Subject: =?UTF-8?B?YfCfmIBi?=\r\n" + header + "\r\nCaf=E9 =A7=B0=\r\n=D7\r\n");
+  std::string mail;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.ShowMail(1);
+    mail = w.edtMail.Text();
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(mail, "Subject: a?b\r\n" + header + "\r\nCaf? §°×\r\n");
+}
+
 // Hits whose mails are gone are marked only as they come into view, and
 // opening one tells which file is gone instead of showing an empty mail or
 // calling the host with a dead path.

@@ -15,6 +15,7 @@
 #include "core/results/mail_text.h"
 #include "plugin/files/win_fs.h"
 #include "plugin/results/frm_copy_quote.h"
+#include "plugin/results/mail_charset.h"
 #include "plugin/about/frm_about.h"
 #include "plugin/search/frm_search.h"
 #include "plugin/settings/settings_store.h"
@@ -28,24 +29,10 @@ namespace tvp {
 namespace {
 
 // Text of a mail in a character set as Shift-JIS: ISO-2022-JP through the
-// host's conversion, UTF-8 through Windows' (a character that Shift-JIS
-// lacks, or a byte that is no UTF-8, becomes "?"), Shift-JIS as it is;
-// nothing for other character sets.
+// host's conversion, the others as CharsetToSjis converts them.
 std::optional<std::string> MailTextToSjis(const std::string& charset, const std::string& bytes) {
   if (charset == "iso-2022-jp") return host::JisToSjis(bytes);
-  if (charset == "shift_jis" || charset == "shift-jis" || charset == "x-sjis" || charset == "windows-31j" ||
-      charset == "cp932")
-    return bytes;
-  if (charset != "utf-8" || bytes.size() > INT_MAX / 2) return std::nullopt;
-  const int size = static_cast<int>(bytes.size());
-  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
-  if (n <= 0) return std::string();
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, &wide[0], n);
-  int m = WideCharToMultiByte(932, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-  std::string sjis(static_cast<size_t>(std::max(m, 0)), '\0');
-  if (m > 0) WideCharToMultiByte(932, 0, wide.data(), n, &sjis[0], m, nullptr, nullptr);
-  return sjis;
+  return CharsetToSjis(charset, bytes);
 }
 
 const char kCaption[] = "Tarvik for Namazu [検索結果]";
