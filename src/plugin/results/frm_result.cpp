@@ -748,6 +748,7 @@ void TfrmResult::ShowMail(int i) {
     std::string text;
     if (!DiskFileSystem().ReadFile(CurrentMailPath, text))
       throw std::runtime_error("ファイル " + CurrentMailPath + " を開けません。");
+    std::replace(text.begin(), text.end(), '\0', ' ');  // a NUL would end the text for the host and the clipboard
     if (convertJis) text = DecodeMailForView(host::JisToSjis(text), MailTextToSjis);
     std::vector<TextStyle> styles;
     if (highlightWords) {
