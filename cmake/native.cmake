@@ -1,8 +1,10 @@
 # Native build: the portable core, its tests, benchmarks and fuzz targets.
 if(TVP_SANITIZE)
   set(TVP_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_compile_options(tvpcore PUBLIC ${TVP_SAN_FLAGS})
-  target_link_options(tvpcore PUBLIC ${TVP_SAN_FLAGS})
+  foreach(lib tvpcore_common tvpcore)
+    target_compile_options(${lib} PUBLIC ${TVP_SAN_FLAGS})
+    target_link_options(${lib} PUBLIC ${TVP_SAN_FLAGS})
+  endforeach()
 endif()
 
 enable_testing()

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/common/sjis.h"
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "core/indexing/mknmz.h"
 #include "core/mailbox/folder_tree.h"
-#include "plugin/files/file_utils.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/file_utils.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/forms/form.h"
 #include "plugin/console/frm_window.h"
 #include "plugin/console/run_command.h"

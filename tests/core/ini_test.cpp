@@ -1,4 +1,4 @@
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 
 #include <gtest/gtest.h>
 

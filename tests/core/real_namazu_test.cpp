@@ -18,7 +18,7 @@
 
 #include "core/common/command_line.h"
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 #include "core/mailbox/folder_tree.h"
 #include "core/memory_fs.h"
 #include "core/results/render.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 
 using namespace tvp;
 

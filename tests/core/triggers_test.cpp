@@ -1,4 +1,4 @@
-#include "core/shell/triggers.h"
+#include "core/startup/triggers.h"
 
 #include <gtest/gtest.h>
 

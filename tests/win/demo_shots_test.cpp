@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 #include "core/settings/settings.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/results/frm_copy_quote.h"
 #include "plugin/results/frm_result.h"
-#include "plugin/shell/exports.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "win/modal_steps.h"
 #include "win/win_support.h"

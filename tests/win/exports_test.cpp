@@ -2,9 +2,9 @@
 // the received-mail counter and the default settings file.
 #include <gtest/gtest.h>
 
-#include "core/settings/ini.h"
-#include "plugin/shell/commands.h"
-#include "plugin/shell/exports.h"
+#include "core/common/ini.h"
+#include "plugin/dll/commands.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "win/win_support.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/common/sjis.h"
-#include "plugin/files/file_utils.h"
+#include "plugin/win/file_utils.h"
 #include "win/win_support.h"
 
 using namespace tvp;

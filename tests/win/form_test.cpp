@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "plugin/forms/form.h"
-#include "plugin/ui/controls.h"
+#include "plugin/win/controls.h"
 #include "win/win_support.h"
 
 using namespace tvp;

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "plugin/about/frm_about.h"
-#include "plugin/shell/exports.h"
-#include "plugin/ui/controls.h"
+#include "plugin/dll/exports.h"
+#include "plugin/win/controls.h"
 #include "win/dialog_support.h"
 #include "win/sample_account.h"
 

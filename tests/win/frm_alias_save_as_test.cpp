@@ -5,7 +5,7 @@
 #include "core/common/sjis.h"
 #include "core/settings/aliases.h"
 #include "plugin/settings/frm_alias_save_as.h"
-#include "plugin/ui/controls.h"
+#include "plugin/win/controls.h"
 #include "win/dialog_support.h"
 #include "win/sample_account.h"
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/common/sjis.h"
-#include "core/settings/ini.h"
-#include "plugin/files/file_utils.h"
-#include "plugin/files/win_fs.h"
+#include "core/common/ini.h"
+#include "plugin/win/file_utils.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/indexing/frm_mknmz.h"
-#include "plugin/shell/exports.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "win/sample_account.h"
 

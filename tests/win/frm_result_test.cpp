@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 #include "core/results/result_window.h"
-#include "plugin/files/file_utils.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/file_utils.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/results/frm_copy_quote.h"
 #include "plugin/results/frm_result.h"
 #include "plugin/search/frm_search.h"
-#include "plugin/ui/controls.h"
+#include "plugin/win/controls.h"
 #include "standin-host/standin.h"
 #include "win/modal_steps.h"
 #include "win/sample_account.h"

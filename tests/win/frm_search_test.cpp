@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "core/common/sjis.h"
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 #include "plugin/search/frm_search.h"
 #include "plugin/settings/frm_alias_save_as.h"
-#include "plugin/shell/commands.h"
-#include "plugin/ui/controls.h"
+#include "plugin/dll/commands.h"
+#include "plugin/win/controls.h"
 #include "win/dialog_support.h"
 #include "win/sample_account.h"
 

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/aliases.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/forms/input_box.h"
 #include "plugin/search/frm_search.h"
 #include "plugin/search/frm_sel_folders.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/ui/controls.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/host/host_api.h"
+#include "plugin/win/controls.h"
 #include "win/dialog_support.h"
 #include "win/sample_account.h"
 

@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "core/common/sjis.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/settings/frm_setting.h"
-#include "plugin/shell/exports.h"
-#include "plugin/ui/controls.h"
+#include "plugin/dll/exports.h"
+#include "plugin/win/controls.h"
 #include "win/sample_account.h"
 
 using namespace tvp;

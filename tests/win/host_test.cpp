@@ -3,8 +3,8 @@
 // account directory.
 #include <gtest/gtest.h>
 
-#include "plugin/shell/exports.h"
-#include "plugin/shell/host_api.h"
+#include "plugin/dll/exports.h"
+#include "plugin/host/host_api.h"
 #include "standin-host/standin.h"
 #include "win/win_support.h"
 

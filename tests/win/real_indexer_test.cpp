@@ -4,9 +4,9 @@
 // that folder.
 #include <gtest/gtest.h>
 
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 #include "plugin/indexing/frm_mknmz.h"
-#include "plugin/shell/exports.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "win/sample_account.h"
 

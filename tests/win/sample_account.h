@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings/ini.h"
-#include "plugin/shell/exports.h"
+#include "core/common/ini.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "win/win_support.h"
 

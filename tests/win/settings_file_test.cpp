@@ -6,9 +6,9 @@
 #include <atomic>
 #include <thread>
 
-#include "core/settings/ini.h"
-#include "plugin/files/win_fs.h"
-#include "plugin/shell/exports.h"
+#include "core/common/ini.h"
+#include "plugin/win/win_fs.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "win/sample_account.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/common/sjis.h"
 #include "plugin/forms/form.h"
-#include "plugin/ui/text_view.h"
+#include "plugin/win/text_view.h"
 #include "win/win_support.h"
 
 using namespace tvp;

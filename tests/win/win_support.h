@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plugin/forms/form.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp::test {
 

@@ -14,16 +14,16 @@
 #include <string>
 
 #include "core/indexing/mknmz.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 #include "core/results/highlight.h"
 #include "core/search/search_exec.h"
-#include "plugin/files/file_utils.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/file_utils.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/forms/form.h"
 #include "plugin/console/run_command.h"
 #include "plugin/results/frm_result.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/shell/exports.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "../bench_timing.h"
 

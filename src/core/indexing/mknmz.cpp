@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 
 namespace tvp {
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "core/common/sjis.h"
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 
 namespace tvp {
 

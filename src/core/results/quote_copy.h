@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 
 namespace tvp {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 
 namespace tvp {
 

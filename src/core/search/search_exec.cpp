@@ -4,7 +4,7 @@
 
 #include "core/common/command_line.h"
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 
 namespace tvp {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/mailbox/folder_tree.h"
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 #include "core/settings/settings.h"
 
 namespace tvp {

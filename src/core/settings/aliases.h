@@ -8,7 +8,7 @@
 
 #include "core/common/filesys.h"
 #include "core/mailbox/folder_tree.h"
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 
 namespace tvp {
 

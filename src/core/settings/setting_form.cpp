@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 
 namespace tvp {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/common/filesys.h"
-#include "core/settings/ini.h"
+#include "core/common/ini.h"
 
 namespace tvp {
 

@@ -2,7 +2,7 @@
 
 #include "core/common/sjis.h"
 #include "plugin/about/about_res.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

@@ -1,7 +1,7 @@
 #include "plugin/console/output_view.h"
 
 #include "core/indexing/command_output.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plugin/console/output_viewer.h"
-#include "plugin/ui/text_view.h"
+#include "plugin/win/text_view.h"
 
 namespace tvp {
 

@@ -7,7 +7,7 @@
 
 #include "core/indexing/command_output.h"
 #include "plugin/forms/form.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "core/common/placement.h"
-#include "plugin/ui/controls.h"
-#include "plugin/ui/guard.h"
+#include "plugin/win/controls.h"
+#include "plugin/win/guard.h"
 
 namespace tvp {
 

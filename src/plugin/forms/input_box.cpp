@@ -1,6 +1,6 @@
 #include "plugin/forms/input_box.h"
 
-#include "plugin/ui/controls.h"
+#include "plugin/win/controls.h"
 
 namespace tvp {
 

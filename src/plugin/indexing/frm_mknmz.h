@@ -8,7 +8,7 @@
 #include "core/settings/settings.h"
 #include "plugin/forms/form.h"
 #include "plugin/console/frm_window.h"
-#include "plugin/ui/controls.h"
+#include "plugin/win/controls.h"
 
 namespace tvp {
 

@@ -1,10 +1,10 @@
 #include "plugin/results/frm_copy_quote.h"
 
-#include "plugin/files/win_fs.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/ui/controls.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/win_fs.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/win/controls.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

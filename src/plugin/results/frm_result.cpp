@@ -10,19 +10,19 @@
 
 #include "core/common/placement.h"
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 #include "core/results/mail_mime.h"
 #include "core/results/mail_text.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/results/frm_copy_quote.h"
 #include "plugin/results/mail_charset.h"
 #include "plugin/about/frm_about.h"
 #include "plugin/search/frm_search.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/ui/controls.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/host/host_api.h"
+#include "plugin/win/controls.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

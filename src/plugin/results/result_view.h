@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/results/render.h"
-#include "plugin/ui/text_view.h"
+#include "plugin/win/text_view.h"
 
 namespace tvp {
 

@@ -4,15 +4,15 @@
 #include <imm.h>
 
 #include "core/common/sjis.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/search/frm_sel_folders.h"
 #include "plugin/search/search_res.h"
-#include "plugin/settings/alias_store.h"
+#include "plugin/host/alias_store.h"
 #include "plugin/settings/frm_alias_save_as.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/ui/controls.h"
-#include "plugin/ui/guard.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/host/host_api.h"
+#include "plugin/win/controls.h"
+#include "plugin/win/guard.h"
 
 namespace tvp {
 

@@ -8,13 +8,13 @@
 
 #include "core/common/sjis.h"
 #include "core/settings/aliases.h"
-#include "plugin/files/win_fs.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/forms/input_box.h"
-#include "plugin/settings/alias_store.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/ui/controls.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/host/alias_store.h"
+#include "plugin/host/host_api.h"
+#include "plugin/win/controls.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

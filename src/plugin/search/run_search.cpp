@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "core/results/highlight.h"
-#include "core/settings/ini.h"
-#include "plugin/files/file_utils.h"
-#include "plugin/files/win_fs.h"
+#include "core/common/ini.h"
+#include "plugin/win/file_utils.h"
+#include "plugin/win/win_fs.h"
 #include "plugin/console/run_command.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/host/host_api.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

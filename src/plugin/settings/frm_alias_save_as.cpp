@@ -1,13 +1,13 @@
 #include "plugin/settings/frm_alias_save_as.h"
 
 #include "core/common/sjis.h"
-#include "plugin/files/win_fs.h"
-#include "plugin/settings/alias_store.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/ui/controls.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/win_fs.h"
+#include "plugin/host/alias_store.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/host/host_api.h"
+#include "plugin/win/controls.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

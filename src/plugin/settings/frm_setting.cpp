@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 #include "plugin/console/run_command.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/ui/controls.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/win/controls.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

@@ -2,7 +2,7 @@
 // fail as a whole, with the message, and without calling the host.
 #include <gtest/gtest.h>
 
-#include "plugin/shell/exports.h"
+#include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "win/win_support.h"
 

@@ -1,9 +1,9 @@
-#include "plugin/settings/settings_store.h"
+#include "plugin/host/settings_store.h"
 
 #include <stdexcept>
 
-#include "plugin/files/win_fs.h"
-#include "plugin/shell/host_api.h"
+#include "plugin/win/win_fs.h"
+#include "plugin/host/host_api.h"
 
 namespace tvp {
 

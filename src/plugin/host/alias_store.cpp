@@ -1,7 +1,7 @@
-#include "plugin/settings/alias_store.h"
+#include "plugin/host/alias_store.h"
 
-#include "plugin/files/win_fs.h"
-#include "plugin/settings/settings_store.h"
+#include "plugin/win/win_fs.h"
+#include "plugin/host/settings_store.h"
 
 namespace tvp {
 

@@ -1,10 +1,10 @@
-#include "plugin/shell/host_api.h"
+#include "plugin/host/host_api.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "core/common/sjis.h"
-#include "core/shell/triggers.h"
+#include "core/startup/triggers.h"
 
 namespace tvp::host {
 

@@ -1,7 +1,7 @@
-#include "plugin/files/win_fs.h"
+#include "plugin/win/win_fs.h"
 
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 
 namespace tvp {
 

@@ -1,4 +1,4 @@
-#include "plugin/shell/commands.h"
+#include "plugin/dll/commands.h"
 
 #include "plugin/about/frm_about.h"
 #include "plugin/indexing/frm_mknmz.h"

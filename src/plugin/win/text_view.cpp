@@ -1,11 +1,11 @@
-#include "plugin/ui/text_view.h"
+#include "plugin/win/text_view.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/common/sjis.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 

@@ -1,4 +1,4 @@
-#include "core/indexing/paths.h"
+#include "core/common/paths.h"
 
 #include "core/common/sjis.h"
 

@@ -1,12 +1,12 @@
-#include "plugin/shell/exports.h"
+#include "plugin/dll/exports.h"
 
-#include "core/shell/triggers.h"
-#include "plugin/files/win_fs.h"
-#include "plugin/settings/settings_store.h"
-#include "plugin/shell/commands.h"
-#include "plugin/shell/host_api.h"
-#include "plugin/ui/guard.h"
-#include "plugin/ui/ui_seam.h"
+#include "core/startup/triggers.h"
+#include "plugin/win/win_fs.h"
+#include "plugin/host/settings_store.h"
+#include "plugin/dll/commands.h"
+#include "plugin/host/host_api.h"
+#include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 using namespace tvp;
 

@@ -1,10 +1,10 @@
-#include "plugin/files/file_utils.h"
+#include "plugin/win/file_utils.h"
 
 #include <windows.h>
 
 #include "core/common/sjis.h"
-#include "core/indexing/paths.h"
-#include "plugin/files/win_fs.h"
+#include "core/common/paths.h"
+#include "plugin/win/win_fs.h"
 
 namespace tvp {
 

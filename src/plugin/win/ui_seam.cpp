@@ -1,4 +1,4 @@
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/ui_seam.h"
 
 #include <commdlg.h>
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-#include "plugin/ui/controls.h"
+#include "plugin/win/controls.h"
 
 #include <commctrl.h>
 

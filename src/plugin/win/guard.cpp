@@ -1,11 +1,11 @@
-#include "plugin/ui/guard.h"
+#include "plugin/win/guard.h"
 
 #include <exception>
 #include <new>
 #include <stdexcept>
 
 #include "core/common/filesys.h"
-#include "plugin/ui/ui_seam.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 
