@@ -313,7 +313,9 @@ std::string DecodeBody(std::string_view header, std::string_view body, const Wor
 std::string DecodeHeaderWords(const std::string& text, const WordConverter& toSjis) {
   // A header written in EUC-JP without encoded words.
   const std::string_view header = SplitEntity(text).header;
-  const std::string mail = LooksLikeEucJp(header) ? EucJpToSjis(header) + text.substr(header.size()) : text;
+  std::string converted;
+  if (LooksLikeEucJp(header)) converted = EucJpToSjis(header) + text.substr(header.size());
+  const std::string& mail = converted.empty() ? text : converted;
   const size_t headerEnd = SplitEntity(mail).header.size();
   std::string out;
   out.reserve(mail.size());
