@@ -81,3 +81,26 @@ TEST(DecodeMailForView, TextBodiesAndTextPartsDecodedTheRestAsItIs) {
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeMailForView(c.mail, Converter), c.expected) << c.name;
 }
+
+// EUC-JP is converted here, whether the text says so or says nothing (or
+// that it is JIS): a body, an encoded word, a header written in it. A
+// character that Shift-JIS lacks (JIS X 0212) or a broken byte is one "?".
+TEST(DecodeMailForView, EucJpWithOrWithoutItsLabelIsShownAsShiftJis) {
+  const std::string euc = "\xC6\xFC\xCB\xDC\xB8\xEC\xC9\xBD\xA5\xBD \x8E\xB1\x8F\xB0\xA1\xAD\xA1";
+  const std::string sjis = "日本語表ソ ｱ?①";
+  struct Case {
+    const char* name;
+    std::string mail, expected;
+  } cases[] = {
+      {"labelled body", "Content-Type: text/plain; charset=EUC-JP\r\n\r\n" + euc + "\xA4\r\n",
+       "Content-Type: text/plain; charset=EUC-JP\r\n\r\n" + sjis + "?\r\n"},
+      {"unlabelled body", "\r\n" + euc, "\r\n" + sjis},
+      {"body labelled JIS, base64",
+       "Content-Type: text/plain; charset=iso-2022-jp\nContent-Transfer-Encoding: base64\n\nxvzL3A==",
+       "Content-Type: text/plain; charset=iso-2022-jp\nContent-Transfer-Encoding: base64\n\n日本"},
+      {"encoded word and a header in EUC-JP", "Subject: =?EUC-JP?B?xvzL3A==?=\r\nFrom: \xC6\xFC <a@b>\r\n\r\n",
+       "Subject: 日本\r\nFrom: 日 <a@b>\r\n\r\n"},
+      {"Shift-JIS stays", "Subject: 日本語\r\n\r\n日本語ｱｲ", "Subject: 日本語\r\n\r\n日本語ｱｲ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeMailForView(c.mail, Converter), c.expected) << c.name;
+}

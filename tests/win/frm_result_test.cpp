@@ -595,6 +595,51 @@ TEST_F(ResultWindow, MimeOfJapaneseMailIsShownDecoded) {
                       "\r\n本文です。\r\n");
 }
 
+// A character that Shift-JIS lacks is one "?", whichever character set
+// Windows converts it from; ISO-8859-1 quoted-printable text is decoded.
+TEST_F(ResultWindow, EachCharacterShiftJisLacksIsOneQuestionMark) {
+  WriteSettings("");
+  const std::string header =
+      "Content-Type: text/plain; charset=ISO-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n";
+  WriteFileText(accountDir + "user003.box\\2.alm",
+                "Subject: =?UTF-8?B?YfCfmIBi?=\r\n" + header + "\r\nCaf=E9 =A7=B0=\r\n=D7\r\n");
+  std::string mail;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.ShowMail(1);
+    mail = w.edtMail().Text();
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(mail, "Subject: a?b\r\n" + header + "\r\nCaf? §°×\r\n");
+}
+
+// A NUL byte in a mail cuts nothing: it shows as a blank, converted or not,
+// also one that quoted-printable text decodes to, the JIS text after it is
+// converted, and both copies keep all of it.
+TEST_F(ResultWindow, ANulByteShowsAsABlankAndTheMailGoesOn) {
+  WriteSettings("");
+  const std::string nul(1, '\0'), qp = "Content-Transfer-Encoding: quoted-printable\r\n";
+  WriteFileText(accountDir + "user003.box\\2.alm",
+                "Subject: a" + nul + "b\r\n" + qp + "\r\nc=00=1B$B$\"=1B(B" + nul + "d\r\n");
+  std::string mail, whole, quoted, raw;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.ShowMail(1);
+    mail = w.edtMail().Text();
+    ui.answers = {IDYES};
+    w.EditCopyExecute();
+    whole = ui.clipboard;
+    InNextModal([&](Form& f) { dynamic_cast<TfrmCopyQuote&>(f).btnOKClick(); });
+    w.EditCopyQuoteExecute();
+    quoted = ui.clipboard;
+    w.mnuConvertClick(false);
+    raw = w.edtMail().Text();
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(mail, "Subject: a b\r\n" + qp + "\r\nc あ d\r\n");
+  EXPECT_EQ(whole, mail);
+  EXPECT_TRUE(Contains(quoted, ">c あ d\r\n")) << quoted;
+  EXPECT_EQ(raw, "Subject: a b\r\n" + qp + "\r\nc=00=1B$B$\"=1B(B d\r\n");
+}
+
 // Hits whose mails are gone are marked only as they come into view, and
 // opening one tells which file is gone instead of showing an empty mail or
 // calling the host with a dead path.

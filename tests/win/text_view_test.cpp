@@ -86,6 +86,38 @@ TEST_F(TextViewTest, PointsGiveCharacterStartsInOrderAndRoundTrip) {
   EXPECT_GT(view.PointAt(15).x, plain);
 }
 
+// A tab moves on to the next stop of eight characters (of a fixed-pitch
+// font), where the mouse finds it too, and nothing is drawn for it.
+TEST_F(TextViewTest, TabsMoveToStopsOfEightCharactersAndAreNotDrawn) {
+  HFONT fixed = CreateUiFont("ＭＳ ゴシック", 16);
+  TextView tabs;
+  tabs.Create(parent, 8, {0, 0, 400, 300}, fixed);
+  tabs.SetText("a");
+  const int column = tabs.PointAt(1).x - tabs.PointAt(0).x;
+  struct Case {
+    std::string line;
+    int columns;  // where the "x" after the tab starts
+  } cases[] = {{"\tx", 8}, {"a\tx", 8}, {"1234567\tx", 8}, {"12345678\tx", 16},
+               {"a\t\tx", 16}, {"表表表\tx", 8}, {"表表表表\tx", 16}};
+  for (const Case& c : cases) {
+    tabs.SetText(c.line);
+    const int x = static_cast<int>(c.line.size()) - 1, tab = x - 1;
+    const int start = tabs.PointAt(0).x;
+    EXPECT_EQ(tabs.PointAt(x).x - start, c.columns * column) << c.line;
+    EXPECT_EQ(tabs.CharAt({start + c.columns * column - 2, 2}), tab) << c.line;
+  }
+  // Nothing but the window's colour between "a" and the tab stop.
+  tabs.SetText("a\tx");
+  UpdateWindow(tabs.Handle());
+  HDC dc = GetDC(tabs.Handle());
+  int inked = 0;
+  for (int x = tabs.PointAt(1).x + 1; x < tabs.PointAt(2).x - 1; ++x)
+    for (int y = 1; y < 14; ++y) inked += GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW);
+  ReleaseDC(tabs.Handle(), dc);
+  EXPECT_EQ(inked, 0);
+  DeleteObject(fixed);
+}
+
 TEST_F(TextViewTest, MouseAndShiftSelectAndControlCCopies) {
   test::RecordingUi ui;
   view.SetText("一行目のテキスト\r\n二行目\r\nthird line");

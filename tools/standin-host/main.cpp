@@ -5,6 +5,7 @@
 //              [--open-menu MS] [--command N:MS] [--quit-after MS] [--report FILE]
 //              [--setup MS] [--next-page MS] [--click MS:CAPTION]
 //              [--about MS] [--keys MS:KEYS]... [--steps STEP,STEP,...] [--answer MS] [--search KEYS]
+//              [--result KEYS]
 //
 // --open-menu drops down the fourth menu after MS milliseconds (for a
 // screenshot); --command chooses the plug-in's N-th registered command
@@ -13,7 +14,9 @@
 // --next-page clicks the next tab of the active window every MS milliseconds,
 // and --click clicks its button CAPTION once after MS; --quit-after closes the
 // folder window; --report writes, when the host ends, the plug-in's name,
-// whether it started, and the items of the fourth menu. --about calls
+// whether it started, the items of the fourth menu and each host function
+// the plug-in called (how often, and its first call's arguments cut short).
+// --about calls
 // APCVersionInfo. --keys types KEYS into the window that has the focus after
 // MS milliseconds (for the demo): characters as they are, and {TAB}, {S-TAB},
 // {ENTER}, {ESC}, {SPACE}, {F2}, {UP}, {DOWN}, {LEFT}, {RIGHT}, {MULT} ("*"),
@@ -29,9 +32,13 @@
 // also lists the steps done and the windows answered. With --search KEYS the
 // search dialog (caption ending in "[検索]") is answered once by typing KEYS
 // (as --keys) instead, so that it can search and open the result window.
+// With --result KEYS the result window (caption ending in "[検索結果]") is
+// answered once by typing KEYS instead (its search, posted when it shows,
+// has run by then), and closed at the next look.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -53,6 +60,7 @@ std::vector<std::string> g_keys;  // by timer kKeys + n
 int g_nextPage = -1, g_click = -1;
 std::string g_clickCaption;
 std::string g_searchKeys;  // --search
+std::string g_resultKeys;  // --result
 standin::Plugin* g_plugin = nullptr;
 
 // A left click at the centre of `r`, in the client coordinates of `control`.
@@ -161,8 +169,11 @@ void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
       for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
       g_lines.push_back(line);
-      if (!box && !g_searchKeys.empty() && tvp::EndsWith(caption, "[検索]")) {
-        TypeKeys(g_searchKeys);
+      const std::string* keys = tvp::EndsWith(caption, "[検索]")       ? &g_searchKeys
+                                : tvp::EndsWith(caption, "[検索結果]") ? &g_resultKeys
+                                                                       : nullptr;
+      if (!box && keys && !keys->empty()) {
+        TypeKeys(*keys);
         continue;
       }
     }
@@ -236,6 +247,33 @@ void CALLBACK OnTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   }
 }
 
+// An argument for the report: its first characters, control bytes as blanks.
+std::string Short(const std::string& arg) {
+  const size_t kMax = 24;
+  std::string out;
+  for (size_t i = 0; i < arg.size(); i += tvp::CharLen(arg, i)) {
+    if (out.size() + tvp::CharLen(arg, i) > kMax) return out + "...";
+    out += static_cast<unsigned char>(arg[i]) < 0x20 ? std::string(" ") : arg.substr(i, tvp::CharLen(arg, i));
+  }
+  return out;
+}
+
+// "called: NAME xN: ARG | ARG ..." for each host function called, in the
+// order of the first calls.
+std::vector<std::string> CalledLines() {
+  std::vector<std::string> names;
+  for (const standin::Call& c : standin::Calls())
+    if (std::find(names.begin(), names.end(), c.function) == names.end()) names.push_back(c.function);
+  std::vector<std::string> lines;
+  for (const std::string& name : names) {
+    std::vector<standin::Call> calls = standin::CallsOf(name);
+    std::string line = "called: " + name + " x" + std::to_string(calls.size()) + ":";
+    for (size_t i = 0; i < calls[0].args.size(); ++i) line += (i ? " | " : " ") + Short(calls[0].args[i]);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 void WriteReport(const std::string& path, const std::string& name, bool started, HMENU menu) {
   if (path.empty()) return;
   FILE* f = fopen(path.c_str(), "wb");
@@ -247,6 +285,7 @@ void WriteReport(const std::string& path, const std::string& name, bool started,
     fprintf(f, "menu: %s\n", text[0] ? text : "-");
   }
   for (const std::string& line : g_lines) fprintf(f, "%s\n", line.c_str());
+  for (const std::string& line : CalledLines()) fprintf(f, "%s\n", line.c_str());
   fclose(f);
 }
 
@@ -267,6 +306,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     else if (opt == "--command") sscanf(val.c_str(), "%d:%d", &g_command, &command);
     else if (opt == "--answer") answer = atoi(val.c_str());
     else if (opt == "--search") g_searchKeys = val;
+    else if (opt == "--result") g_resultKeys = val;
     else if (opt == "--steps") {
       std::stringstream list(val);
       for (std::string step; std::getline(list, step, ',');) g_steps.push_back(step);

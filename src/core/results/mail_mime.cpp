@@ -70,6 +70,60 @@ std::optional<std::string> DecodeQ(std::string_view text) {
   return out;
 }
 
+bool IsEuc(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+
+// Whether the 8-bit bytes of `text` (there is one at least) all form EUC-JP
+// characters. Shift-JIS text nearly always has a byte in 0x80-0xA0 that EUC-JP
+// never has (hiragana, most kanji), and JIS text has no 8-bit byte at all.
+bool LooksLikeEucJp(std::string_view text) {
+  bool eight = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) continue;
+    eight = true;
+    auto at = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
+    if (IsEuc(c) && IsEuc(at(i + 1))) i += 1;
+    else if (c == 0x8E && at(i + 1) >= 0xA1 && at(i + 1) <= 0xDF) i += 1;
+    else if (c == 0x8F && IsEuc(at(i + 1)) && IsEuc(at(i + 2))) i += 2;
+    else return false;
+  }
+  return eight;
+}
+
+// EUC-JP as Shift-JIS: JIS X 0208 by the same arithmetic as JIS, half-width
+// kana as one byte; a JIS X 0212 character (which Shift-JIS lacks) and a
+// byte that is no EUC-JP become one "?" each.
+std::string EucJpToSjis(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    unsigned char c2 = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (IsEuc(c) && IsEuc(c2)) {
+      unsigned j1 = c - 0x80u, j2 = c2 - 0x80u;
+      out += static_cast<char>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
+      out += static_cast<char>(j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E));
+      i += 1;
+    } else if (c == 0x8E && c2 >= 0xA1 && c2 <= 0xDF) {
+      out += static_cast<char>(c2);
+      i += 1;
+    } else {
+      if (c == 0x8F && IsEuc(c2) && i + 2 < text.size() && IsEuc(static_cast<unsigned char>(text[i + 2]))) i += 2;
+      out += '?';
+    }
+  }
+  return out;
+}
+
+// The bytes in `charset` as Shift-JIS: EUC-JP here, the rest through
+// `toSjis`.
+std::optional<std::string> ToSjis(const std::string& charset, const std::string& bytes, const WordConverter& toSjis) {
+  if (charset == "euc-jp" || charset == "x-euc-jp") return EucJpToSjis(bytes);
+  return toSjis(charset, bytes);
+}
+
 // The text of one encoded word "=?charset?e?text?=", or nothing when it is
 // of an unknown character set or does not decode.
 std::optional<std::string> DecodeWord(const std::string& charsetField, char encoding, const std::string& text,
@@ -79,7 +133,7 @@ std::optional<std::string> DecodeWord(const std::string& charsetField, char enco
   if (encoding == 'B' || encoding == 'b') bytes = DecodeBase64(text);
   else if (encoding == 'Q' || encoding == 'q') bytes = DecodeQ(text);
   if (!bytes) return std::nullopt;
-  std::optional<std::string> decoded = charset == "us-ascii" ? bytes : toSjis(charset, *bytes);
+  std::optional<std::string> decoded = charset == "us-ascii" ? bytes : ToSjis(charset, *bytes, toSjis);
   if (!decoded) return std::nullopt;
   // Control bytes are never part of a double-byte character.
   for (char& c : *decoded) {
@@ -241,8 +295,11 @@ std::string DecodeBody(std::string_view header, std::string_view body, const Wor
   std::optional<std::string> bytes;
   if (encoding == "base64") bytes = DecodeBase64(body);
   else if (encoding == "quoted-printable") bytes = DecodeQuotedPrintable(body);
-  else if (charset != "iso-2022-jp") bytes = std::string(body);  // 8bit text; JIS text is converted already
-  std::optional<std::string> text = bytes ? toSjis(charset, *bytes) : std::nullopt;
+  else if (charset != "iso-2022-jp" || LooksLikeEucJp(body)) bytes = std::string(body);  // JIS is converted already
+  // Text taken as JIS whose 8-bit bytes are EUC-JP is EUC-JP sent without
+  // its label (or with a wrong one).
+  if (bytes && charset == "iso-2022-jp" && LooksLikeEucJp(*bytes)) charset = "euc-jp";
+  std::optional<std::string> text = bytes ? ToSjis(charset, *bytes, toSjis) : std::nullopt;
   if (!text) return std::string(body);
   for (char& c : *text)
     if (c == '\0') c = ' ';
@@ -253,7 +310,12 @@ std::string DecodeBody(std::string_view header, std::string_view body, const Wor
 
 }  // namespace
 
-std::string DecodeHeaderWords(const std::string& mail, const WordConverter& toSjis) {
+std::string DecodeHeaderWords(const std::string& text, const WordConverter& toSjis) {
+  // A header written in EUC-JP without encoded words.
+  const std::string_view header = SplitEntity(text).header;
+  std::string converted;
+  if (LooksLikeEucJp(header)) converted = EucJpToSjis(header) + text.substr(header.size());
+  const std::string& mail = converted.empty() ? text : converted;
   const size_t headerEnd = SplitEntity(mail).header.size();
   std::string out;
   out.reserve(mail.size());

@@ -75,9 +75,13 @@ void FolderOpenMail(HWND window, const std::string& relativePath) {
 }
 
 std::string JisToSjis(const std::string& jis) {
+  // The host's text is zero-terminated: a NUL (never part of a JIS
+  // character) goes to it as a blank, so that what follows is not lost.
+  std::string source = jis;
+  std::replace(source.begin(), source.end(), '\0', ' ');
   // The host never makes the text longer than its JIS form.
-  std::string buffer(jis.size() + 1, '\0');
-  Call<kAPAJisToSjis, int>(&buffer[0], jis.c_str(), static_cast<int>(jis.size()));
+  std::string buffer(source.size() + 1, '\0');
+  Call<kAPAJisToSjis, int>(&buffer[0], source.c_str(), static_cast<int>(source.size()));
   buffer.back() = '\0';
   return std::string(buffer.c_str());
 }

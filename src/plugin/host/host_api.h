@@ -21,6 +21,7 @@ UINT RegistCallback(MenuCallback callback, int value);
 std::string GetAccount(HWND window);
 std::string GetMailbox();
 void FolderOpenMail(HWND window, const std::string& relativePath);
+// The host's conversion of ISO-2022-JP text; a NUL byte comes back as a blank.
 std::string JisToSjis(const std::string& jis);
 
 }  // namespace tvp::host

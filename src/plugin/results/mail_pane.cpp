@@ -12,6 +12,7 @@
 #include "core/results/mail_text.h"
 #include "plugin/forms/form.h"
 #include "plugin/host/host_api.h"
+#include "plugin/results/mail_charset.h"
 #include "plugin/win/controls.h"
 #include "plugin/win/raii.h"
 #include "plugin/win/ui_seam.h"
@@ -22,24 +23,10 @@ namespace tvp {
 namespace {
 
 // Text of a mail in a character set as Shift-JIS: ISO-2022-JP through the
-// host's conversion, UTF-8 through Windows' (a character that Shift-JIS
-// lacks, or a byte that is no UTF-8, becomes "?"), Shift-JIS as it is;
-// nothing for other character sets.
+// host's conversion, the others as CharsetToSjis converts them.
 std::optional<std::string> MailTextToSjis(const std::string& charset, const std::string& bytes) {
   if (charset == "iso-2022-jp") return host::JisToSjis(bytes);
-  if (charset == "shift_jis" || charset == "shift-jis" || charset == "x-sjis" || charset == "windows-31j" ||
-      charset == "cp932")
-    return bytes;
-  if (charset != "utf-8" || bytes.size() > INT_MAX / 2) return std::nullopt;
-  const int size = static_cast<int>(bytes.size());
-  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
-  if (n <= 0) return std::string();
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, &wide[0], n);
-  int m = WideCharToMultiByte(932, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-  std::string sjis(static_cast<size_t>(std::max(m, 0)), '\0');
-  if (m > 0) WideCharToMultiByte(932, 0, wide.data(), n, &sjis[0], m, nullptr, nullptr);
-  return sjis;
+  return CharsetToSjis(charset, bytes);
 }
 
 // The lit words: black on yellow, or without colours the window's own
@@ -103,6 +90,7 @@ void MailPane::Show(int i, const std::string& path, const std::string& subject, 
       highlights_.clear();
       std::string text;
       if (!DiskFileSystem().ReadFile(path, text)) throw std::runtime_error("ファイル " + path + " を開けません。");
+      std::replace(text.begin(), text.end(), '\0', ' ');  // a NUL would end the text for the host and the clipboard
       if (look.ConvertJis) text = DecodeMailForView(host::JisToSjis(text), MailTextToSjis);
       std::vector<TextStyle> styles;
       if (look.LightWords) {

@@ -14,6 +14,7 @@ namespace {
 constexpr char kClassName[] = "TvpTextView";
 constexpr int kMargin = 2;       // pixels left of the text
 constexpr int kWheelLines = 3;   // lines per notch of the mouse wheel
+constexpr int kTabColumns = 8;   // tab stops, in average characters
 
 // A device context of the view with a font selected, released at the end.
 class ViewDc {
@@ -30,6 +31,27 @@ int Width(HDC dc, const char* s, int n) {
   SIZE size = {};
   if (n > 0) GetTextExtentPoint32A(dc, s, n, &size);
   return size.cx;
+}
+
+// Lays out `n` bytes of a line from `x` (pixels from the line's start): the
+// text between tabs by its width, a tab up to the next multiple of `tab`
+// (a font has no glyph for it). Gives each piece of text with its x to
+// `piece`; returns the x after the bytes.
+template <typename Piece>
+int Lay(HDC dc, int tab, int x, const char* s, int n, Piece piece) {
+  for (int i = 0; i < n;) {
+    const void* found = memchr(s + i, '\t', static_cast<size_t>(n - i));
+    const int end = found ? static_cast<int>(static_cast<const char*>(found) - s) : n;
+    if (end > i) piece(x, s + i, end - i);
+    x += Width(dc, s + i, end - i);
+    if (end < n) x = (x / tab + 1) * tab;
+    i = end + 1;
+  }
+  return x;
+}
+
+int Advance(HDC dc, int tab, int x, const char* s, int n) {
+  return Lay(dc, tab, x, s, n, [](int, const char*, int) {});
 }
 
 }  // namespace
@@ -88,6 +110,7 @@ void TextView::Create(HWND parent, int id, const RECT& bounds, HFONT font) {
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   lineHeight_ = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
+  tabWidth_ = std::max(1, kTabColumns * static_cast<int>(tm.tmAveCharWidth));
   UpdateScrollBars();
 }
 
@@ -374,7 +397,7 @@ int TextView::XOf(HDC dc, int line, int pos) const {
   for (const Run& run : Runs(line)) {
     if (run.Start >= pos) break;
     SelectObject(dc, FontOf(run.Style));
-    x += Width(dc, text_.data() + run.Start, std::min(pos, run.End) - run.Start);
+    x = Advance(dc, tabWidth_, x, text_.data() + run.Start, std::min(pos, run.End) - run.Start);
   }
   SelectObject(dc, font_);
   return x;
@@ -383,25 +406,37 @@ int TextView::XOf(HDC dc, int line, int pos) const {
 int TextView::PosAtX(HDC dc, int line, int x) const {
   int result = LineEnd(line);
   int left = 0;
+  bool found = false;
   for (const Run& run : Runs(line)) {
     SelectObject(dc, FontOf(run.Style));
-    int n = run.End - run.Start;
-    std::vector<INT> extents(static_cast<size_t>(n));
-    SIZE size = {};
-    GetTextExtentExPointA(dc, text_.data() + run.Start, n, 0, nullptr, extents.data(), &size);
-    if (x < left + size.cx) {
+    for (int start = run.Start; start < run.End && !found;) {
+      if (text_[start] == '\t') {
+        left = (left / tabWidth_ + 1) * tabWidth_;
+        found = x < left;
+        if (found) result = start;
+        ++start;
+        continue;
+      }
+      const void* tab = memchr(text_.data() + start, '\t', static_cast<size_t>(run.End - start));
+      const int end = tab ? static_cast<int>(static_cast<const char*>(tab) - text_.data()) : run.End;
+      const int n = end - start;
+      std::vector<INT> extents(static_cast<size_t>(n));
+      SIZE size = {};
+      GetTextExtentExPointA(dc, text_.data() + start, n, 0, nullptr, extents.data(), &size);
+      found = x < left + size.cx;
       // The character whose cell holds x: extents[i] is the width up to
       // and including byte i (both bytes of a double-byte character).
-      for (int i = run.Start; i < run.End; i = NextChar(i)) {
-        int last = std::min(run.End, NextChar(i)) - 1 - run.Start;
+      for (int i = start; found && i < end; i = NextChar(i)) {
+        int last = std::min(end, NextChar(i)) - 1 - start;
         if (x < left + extents[static_cast<size_t>(last)]) {
           result = i;
           break;
         }
       }
-      break;
+      left += size.cx;
+      start = end;
     }
-    left += size.cx;
+    if (found) break;
   }
   SelectObject(dc, font_);
   return result;
@@ -540,7 +575,8 @@ void TextView::Paint(HDC dc, const RECT& dirty) {
   int widest = widest_;
   for (int line = first; line <= last; ++line) {
     int y = (line - top_) * lineHeight_;
-    int x = kMargin - left_;
+    const int origin = kMargin - left_;
+    int x = origin;
     for (const Run& run : Runs(line)) {
       HFONT font = FontOf(run.Style);
       SelectObject(dc, font);
@@ -550,7 +586,7 @@ void TextView::Paint(HDC dc, const RECT& dirty) {
         int n = cuts[k + 1] - cuts[k];
         if (n <= 0) continue;
         const char* s = text_.data() + cuts[k];
-        int w = Width(dc, s, n);
+        int w = Advance(dc, tabWidth_, x - origin, s, n) - (x - origin);
         bool selected = k == 1;
         if (x + w > dirty.left && x < dirty.right) {
           if (selected) {
@@ -566,7 +602,9 @@ void TextView::Paint(HDC dc, const RECT& dirty) {
               ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
             }
           }
-          ExtTextOutA(dc, x, y, 0, nullptr, s, static_cast<UINT>(n), nullptr);
+          Lay(dc, tabWidth_, x - origin, s, n, [&](int at, const char* piece, int length) {
+            ExtTextOutA(dc, origin + at, y, 0, nullptr, piece, static_cast<UINT>(length), nullptr);
+          });
         }
         x += w;
       }

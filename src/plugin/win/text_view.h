@@ -1,6 +1,7 @@
 // A read-only text view of our own: Shift-JIS text with CR LF, CR or LF
 // line breaks, coloured, bold, underlined and backed ranges, a caret, a mouse and
-// keyboard selection and copying. Every position is a byte offset into the
+// keyboard selection and copying; tabs stop every eight average characters.
+// Every position is a byte offset into the
 // text (a CR LF line break counts two); a position never splits a
 // double-byte character. Like an edit control it answers WM_GETTEXT and
 // WM_GETTEXTLENGTH with its text, for screen readers. Only the visible lines are measured and painted,
@@ -128,6 +129,7 @@ class TextView {
   HFONT font_ = nullptr;
   FontHandle styledFonts_[3];  // bold, underlined, both
   int lineHeight_ = 16;
+  int tabWidth_ = 64;  // pixels between tab stops
   EventHandler handler_;
   ScrollHandler scrolled_;
 
