@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "core/common/product.h"
 #include "plugin/about/frm_about.h"
 #include "plugin/dll/exports.h"
 #include "plugin/win/controls.h"
@@ -43,7 +44,7 @@ TEST_F(AboutBox, OpensCentredOverTheHostWithEveryControlInPlace) {
   MoveWindow(host, 100, 100, 800, 600, FALSE);
   RECT box = {};
   HWND owner = nullptr;
-  std::string title;
+  std::string title, label1Text;
   RECT label1 = {}, ok = {}, link = {}, image = {}, client = {};
   BITMAP bm = {};
   size_t colours = 0;
@@ -53,6 +54,7 @@ TEST_F(AboutBox, OpensCentredOverTheHostWithEveryControlInPlace) {
     title = d.Caption();
     GetClientRect(d.Handle(), &client);
     label1 = ControlRect(d.Label1);
+    label1Text = WindowText(d.Label1);
     ok = ControlRect(d.btnOK);
     link = ControlRect(d.btnHomepage);
     image = ControlRect(d.Image1);
@@ -80,6 +82,7 @@ TEST_F(AboutBox, OpensCentredOverTheHostWithEveryControlInPlace) {
   EXPECT_EQ(label1.left, 0);
   EXPECT_EQ(label1.right, client.right);  // centred on the whole form
   EXPECT_EQ(label1.top, 88);
+  EXPECT_EQ(label1Text, std::string("Tarvik for Namazu AL-Mail Plug-in Version ") + kVersion);
   EXPECT_EQ((std::vector<LONG>{ok.left, ok.top, ok.right - ok.left, ok.bottom - ok.top}),
             (std::vector<LONG>{256, 8, 81, 25}));
   EXPECT_EQ((std::vector<LONG>{link.left, link.top}), (std::vector<LONG>{256, 40}));
