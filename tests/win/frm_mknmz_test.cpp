@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "core/common/sjis.h"
 #include "core/common/ini.h"
@@ -279,14 +280,22 @@ TEST_F(MknmzDialog, TheMenusIndexCommandOpensTheDialog) {
 
 TEST_F(MknmzDialog, StartUpTriggerShowsTheHostWindowAndRunsTheUpdate) {
   ShowWindow(host, SW_HIDE);
+  SetWindowPos(host, nullptr, 130, 90, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT before{};
+  GetWindowRect(host, &before);
   WriteSettings("When=StartUp\r\nIntervalCountMail=50\r\nNowCountMail=50\r\nAsk=0\r\nShowWindow=0\r\n"
                 "UsePreviousTarget=1\r\nTargetFolderCount=1\r\nFolder1=2:表計算\r\n");
   bool hostVisible = false;
+  RECT shown{};
   ASSERT_TRUE(WhileModal([&] { APCFolderCreate(host); }, [&](Form& f) {
     hostVisible = IsWindowVisible(host);
+    GetWindowRect(host, &shown);
     f.SetModalResult(mrCancel);
   }));
   EXPECT_TRUE(hostVisible);
+  // Shown where it was and as large as it was, not shrunk into the corner.
+  EXPECT_EQ(std::make_tuple(shown.left, shown.top, shown.right, shown.bottom),
+            std::make_tuple(before.left, before.top, before.right, before.bottom));
   EXPECT_TRUE(FileExists(accountDir + "Namazu\\b001\\NMZ.i"));
   EXPECT_EQ(Read("Mknmz", "NowCountMail"), "0");
 }

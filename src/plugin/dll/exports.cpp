@@ -59,7 +59,9 @@ void __stdcall APCFolderCreate(HWND window) {
     if (!HasAccount(window)) return;
     TTVPSettings settings = EnsureAndLoadSettings(window);
     if (!IsIndexUpdateDue(settings, UpdateTiming::StartUp)) return;
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW);
+    // Show and raise the folder window where the user left it: the index
+    // dialog centres on it, and a zero size would shrink it to its minimum.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
     Commands().index(window);
   });
 }
