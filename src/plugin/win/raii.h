@@ -54,29 +54,19 @@ struct FindTraits {
 };
 using FindHandle = Owned<HANDLE, FindTraits>;
 
-template <typename G>
-struct GdiTraits {
-  static G Invalid() { return nullptr; }
-  static bool Valid(G g) { return g != nullptr; }
-  static void Free(G g) { DeleteObject(g); }
+// Resources for which null means none, freed by one function.
+template <typename T, auto FreeFunction>
+struct NullMeansNone {
+  static T Invalid() { return nullptr; }
+  static bool Valid(T value) { return value != nullptr; }
+  static void Free(T value) { FreeFunction(value); }
 };
-using FontHandle = Owned<HFONT, GdiTraits<HFONT>>;
-using BitmapHandle = Owned<HBITMAP, GdiTraits<HBITMAP>>;
-using BrushHandle = Owned<HBRUSH, GdiTraits<HBRUSH>>;
-
-struct MenuTraits {
-  static HMENU Invalid() { return nullptr; }
-  static bool Valid(HMENU m) { return m != nullptr; }
-  static void Free(HMENU m) { DestroyMenu(m); }
-};
-using MenuHandle = Owned<HMENU, MenuTraits>;
-
-struct ImageListTraits {
-  static HIMAGELIST Invalid() { return nullptr; }
-  static bool Valid(HIMAGELIST l) { return l != nullptr; }
-  static void Free(HIMAGELIST l) { ImageList_Destroy(l); }
-};
-using ImageListHandle = Owned<HIMAGELIST, ImageListTraits>;
+using FontHandle = Owned<HFONT, NullMeansNone<HFONT, DeleteObject>>;
+using BitmapHandle = Owned<HBITMAP, NullMeansNone<HBITMAP, DeleteObject>>;
+using BrushHandle = Owned<HBRUSH, NullMeansNone<HBRUSH, DeleteObject>>;
+using MenuHandle = Owned<HMENU, NullMeansNone<HMENU, DestroyMenu>>;
+using ImageListHandle = Owned<HIMAGELIST, NullMeansNone<HIMAGELIST, ImageList_Destroy>>;
+using MemoryDc = Owned<HDC, NullMeansNone<HDC, DeleteDC>>;
 
 // A window's device context, released at the end.
 class WindowDc {
@@ -91,13 +81,6 @@ class WindowDc {
   HWND window_;
   HDC dc_;
 };
-
-struct MemoryDcTraits {
-  static HDC Invalid() { return nullptr; }
-  static bool Valid(HDC dc) { return dc != nullptr; }
-  static void Free(HDC dc) { DeleteDC(dc); }
-};
-using MemoryDc = Owned<HDC, MemoryDcTraits>;
 
 // An object selected into a device context for a while; the one it replaced
 // goes back in at the end.
