@@ -49,9 +49,11 @@ void ExpectConsistent(const TRenderedResult& r) {
     EXPECT_EQ(At(r, h.PathStart, h.PathEnd), h.Path);
     std::fill(expected.begin() + h.TitleStart, expected.begin() + h.TitleEnd + 1, kLinkTitle);
     std::fill(expected.begin() + h.PathStart, expected.begin() + h.PathEnd + 1, kLinkPath);
-    TStyleKind title = h.Mail == TMailState::Vanished ? TStyleKind::Vanished : TStyleKind::Title;
+    bool gone = h.Mail == TMailState::Vanished;
+    TStyleKind title = gone ? TStyleKind::Vanished : TStyleKind::Title;
     if (!h.TitleText.empty()) styles.push_back({h.TitleStart, h.TitleEnd - h.TitleStart + 1, title});
-    if (!h.Path.empty()) styles.push_back({h.PathStart, h.PathEnd - h.PathStart + 1, TStyleKind::Path});
+    TStyleKind path = gone ? TStyleKind::VanishedPath : TStyleKind::Path;
+    if (!h.Path.empty()) styles.push_back({h.PathStart, h.PathEnd - h.PathStart + 1, path});
   }
   EXPECT_EQ(r.LinkMap, expected);
   ASSERT_EQ(r.Styles.size(), styles.size());

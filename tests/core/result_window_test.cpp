@@ -155,6 +155,8 @@ TEST(MailText, NameForTheHost) {
   } cases[] = {{"C:\\Mail\\inbox.box\\12.alm", "C:\\Mail\\", "inbox.box\\12"},
                {"C:\\Mail\\表.box\\3.alm", "C:\\Mail\\", "表.box\\3"},
                {"C:\\Mail\\a.box\\noext", "C:\\Mail\\", "a.box\\noext"},
-               {"C:\\x", "C:\\Mail\\longer\\", ""}};
+               {"C:\\x", "C:\\Mail\\longer\\", ""},
+               {"c:\\mail\\a.box\\1.alm", "C:\\Mail\\", "a.box\\1"},
+               {"D:\\Other\\a.box\\1.alm", "C:\\Mail\\", ""}};
   for (const Case& c : cases) EXPECT_EQ(MailNameForHost(c.path, c.root), c.name) << c.path;
 }

@@ -250,6 +250,7 @@ TEST(SearchChecks, HistoryMovesAMatchKeepingItsOwnLetterCase) {
   EXPECT_EQ(PushHistory(h, "delta"), (std::vector<std::string>{"delta", "alpha", "Namazu AND mail", "gamma"}));
   EXPECT_EQ(PushHistory(h, "ALPHA"), h);
   EXPECT_EQ(PushHistory({}, "x"), std::vector<std::string>{"x"});
-  // Only ASCII letters fold: full-width "Ａ" and "ａ" are different entries.
-  EXPECT_EQ(PushHistory({"Ａ"}, "ａ").size(), 2u);
+  // Full-width Latin letters fold too.
+  EXPECT_EQ(PushHistory({"x", "Ａｂ"}, "ａＢ"), (std::vector<std::string>{"Ａｂ", "x"}));
+  EXPECT_EQ(PushHistory({"ａ"}, "\x82\x81\x82\x60").size(), 2u);  // "ａＡ" is not "ａ"
 }

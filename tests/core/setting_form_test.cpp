@@ -161,3 +161,18 @@ TEST(SettingForm, HelpCommandsQuoteTheFieldsAndRunInTheProgramsDirectories) {
   EXPECT_EQ(v13[1].commandLine, "\"\" -v");
   EXPECT_EQ(v13[1].workDir, "");
 }
+
+TEST(SettingForm, MailCountAsTypedIsClampedOrRefused) {
+  struct Case {
+    const char* typed;
+    bool number;
+    int value;
+  } cases[] = {{"30", true, 30},  {" 7 ", true, 7},   {"999", true, 200}, {"201", true, 200},
+               {"-5", true, 0},   {"+4", true, 4},    {"99999999999", true, 200},
+               {"1a", false, 0},  {"", false, 0},     {"-", false, 0},    {"１", false, 0}};
+  for (const Case& c : cases) {
+    int value = -1;
+    EXPECT_EQ(ParseMailInterval(c.typed, value), c.number) << c.typed;
+    EXPECT_EQ(value, c.number ? c.value : -1) << c.typed;
+  }
+}

@@ -47,6 +47,12 @@ TEST(Sjis, TrimAndSplitLines) {
   EXPECT_TRUE(SplitLines("").empty());
 }
 
+TEST(Sjis, TrimBlanksTakesFullWidthSpacesButNoTrailByte) {
+  EXPECT_EQ(TrimBlanks("　 検索\x81\x40 "), "検索");
+  EXPECT_EQ(TrimBlanks("　\t　"), "");
+  EXPECT_EQ(TrimBlanks("\x81\x81\x40"), "\x81\x81\x40");  // 81 81, then "@"
+}
+
 TEST(Sjis, ToIntDefFallsBackOnAnythingButANumber) {
   EXPECT_EQ(ToIntDef("50", 0), 50);
   EXPECT_EQ(ToIntDef(" -7 ", 0), -7);

@@ -9,6 +9,7 @@
 #include "core/common/sjis.h"
 #include "core/common/paths.h"
 #include "core/results/result_window.h"
+#include "plugin/host/settings_store.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
 #include "plugin/results/frm_copy_quote.h"
@@ -777,21 +778,27 @@ TEST_F(ResultWindow, PagingBeepsAtTheEndsAndTheMouseOpensAHit) {
 TEST_F(ResultWindow, FontDialogIsPresetAndANonNumberSizeIsAnError) {
   WriteSettings("[Result]\r\nFontNameMail=ＭＳ ゴシック\r\nFontSizeMail=11\r\nFontBoldMail=1\r\nFontSizeResult=abc\r\n");
   ui.fontAnswer = {"ＭＳ 明朝", 14, false, true};
+  std::string manual = ParentDir(scratch.path()) + "share\\namazu\\doc\\ja\\manual.html";
+  ASSERT_TRUE(ForceDirectories(ParentDir(manual)));
+  WriteFileText(manual, "<html></html>");
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.mnuSettingFontClick(true);
     w.mnuSettingFontClick(false);
     w.mnuHelpNamazuClick();
+    DeleteFileA(manual.c_str());
+    w.mnuHelpNamazuClick();  // no manual installed: said so
     w.btnCloseClick();
   }));
-  EXPECT_EQ(ui.opened, std::vector<std::string>{ParentDir(scratch.path()) + "share\\namazu\\doc\\ja\\manual.html"});
+  EXPECT_EQ(ui.opened, std::vector<std::string>{manual});
   ASSERT_EQ(ui.fontPresets.size(), 1u);
   EXPECT_EQ(ui.fontPresets[0].name, "ＭＳ ゴシック");
   EXPECT_EQ(ui.fontPresets[0].points, 11);
   EXPECT_TRUE(ui.fontPresets[0].bold);
-  ASSERT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[0].text, "フォントの設定は次回ウィンドウを開いたときから有効です。");
   EXPECT_EQ(ui.messages[0].flags, UINT(MB_OK | MB_ICONINFORMATION));
   EXPECT_EQ(ui.messages[1].caption, "エラー");
+  EXPECT_EQ(ui.messages[2].text, "Namazu のマニュアルが見つかりません。\n" + manual);
   EXPECT_EQ(Read("Result", "FontNameMail"), "ＭＳ 明朝");
   EXPECT_EQ(Read("Result", "FontSizeMail"), "14");
   EXPECT_EQ(Read("Result", "FontBoldMail"), "0");
@@ -929,4 +936,170 @@ TEST_F(ResultWindow, QuoteCopyFromTheResultViewQuotesTheSelectionOnly) {
   EXPECT_EQ(ui.clipboard, "it's> 1. メール1\r\n");
   EXPECT_EQ(Read("QuoteCopy", "DefaultPrefix"), "'it''s> '");
   EXPECT_EQ(Read("QuoteCopy", "HeaderType"), "1");  // not written from the result view
+}
+
+// The folder window goes while the result window (alone, or under the quote
+// copy dialog) is open: both close as their close boxes would, the result
+// window's session reaches the settings file, and the loops end.
+TEST_F(ResultWindow, TheHostGoingClosesEveryWindowAndKeepsTheSession) {
+  struct Case {
+    const char* name;
+    bool underQuoteCopy;
+    bool destroyed;  // the host window destroyed without APCFolderClose
+  };
+  for (const Case& c : {Case{"closed", false, false}, Case{"closed under quote copy", true, false},
+                        Case{"destroyed", false, true}, Case{"destroyed under quote copy", true, true}}) {
+    SCOPED_TRACE(c.name);
+    WriteSettings("[Search]\r\nListCount=20\r\n");
+    if (!IsWindow(host)) host = standin::CreateFolderWindow("folder");
+    auto go = [&] {
+      if (c.destroyed) DestroyWindow(host);
+      else APCFolderClose(host);
+    };
+    bool quoteCopyOpened = false;
+    EXPECT_TRUE(Open([&](TfrmResult& w) {
+      w.mnuListCountClick(TListCountItem::All);
+      if (!c.underQuoteCopy) return go();
+      w.ShowMail(0);
+      InNextModal([&](Form&) {
+        quoteCopyOpened = true;
+        go();
+      });
+      w.EditCopyQuoteExecute();
+    }));
+    EXPECT_EQ(quoteCopyOpened, c.underQuoteCopy);
+    EXPECT_EQ(Read("Search", "History1"), "会議");
+    EXPECT_EQ(Read("Search", "ListCount"), "All");
+    EXPECT_EQ(Form::ActiveModal(), nullptr);
+  }
+}
+
+// A settings file another program holds at closing: 再試行 saves once it is
+// free; キャンセル and then いいえ keep the window open with its session.
+// A read-only one is never replaced and is told once.
+TEST_F(ResultWindow, ASettingsFileThatCannotBeWrittenKeepsTheWindowOrIsLeftAlone) {
+  WriteSettings("[Search]\r\nListCount=20\r\n");
+  HANDLE lock = INVALID_HANDLE_VALUE;
+  bool stayedOpen = false;
+  std::vector<std::string> history;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.mnuListCountClick(TListCountItem::All);
+    lock = CreateFileA(IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ui.answers = {IDCANCEL, IDNO};
+    stayedOpen = !w.Close() && IsWindowVisible(w.Handle());
+    history = w.KeywordHistory();
+    ui.answers = {IDRETRY};
+    ui.onMessage = [&] { CloseHandle(lock); };  // freed while the box is up
+    w.Close();
+    ui.onMessage = nullptr;
+  }));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(history, (std::vector<std::string>{"会議"}));
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[0].text.find(std::string(kSaveFailedMessage) + IniPath() + "\n"), 0u);
+  EXPECT_EQ(ui.messages[0].flags & MB_TYPEMASK, static_cast<UINT>(MB_RETRYCANCEL));
+  EXPECT_EQ(ui.messages[1].text, kCloseWithoutSavingQuestion);
+  EXPECT_EQ(ui.messages[2].flags & MB_TYPEMASK, static_cast<UINT>(MB_RETRYCANCEL));
+  EXPECT_EQ(Read("Search", "ListCount"), "All");
+
+  ui.messages.clear();
+  std::string before = ReadFileText(IniPath());
+  SetFileAttributesA(IniPath().c_str(), FILE_ATTRIBUTE_READONLY);
+  for (int run = 0; run < 2; ++run)
+    ASSERT_TRUE(Open([&](TfrmResult& w) {
+      w.mnuListCountClick(TListCountItem::Fifty);
+      w.btnCloseClick();
+    }));
+  DWORD attributes = GetFileAttributesA(IniPath().c_str());
+  SetFileAttributesA(IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(ReadFileText(IniPath()), before);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, kReadOnlySettingsMessage + IniPath());
+}
+
+// N onto a hit whose mail is gone: the subject bar names that hit, marked,
+// over an empty view, and P goes back to the mail before it.
+TEST_F(ResultWindow, StepsOntoAVanishedMailKeepTheSubjectBarOnTheHit) {
+  WriteSettings("");
+  NamazuWrites(ResultFor(accountDir, {"user003.box/1.alm", "user003.box/gone.alm"}));
+  std::string subjectOnGone, viewOnGone, subjectBack;
+  int hitOnGone = -1;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.ShowMail(0);
+    w.edtMailKeyPress('n');
+    subjectOnGone = Text(w.pnlSubject());
+    viewOnGone = w.edtMail().Text();
+    hitOnGone = w.CurrentHit();
+    w.edtMailKeyPress('p');
+    subjectBack = Text(w.pnlSubject());
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(hitOnGone, 1);
+  EXPECT_EQ(subjectOnGone, "2. メール2" + std::string(kVanishedMark));
+  EXPECT_EQ(viewOnGone, "");
+  EXPECT_EQ(subjectBack, "1. メール1");
+}
+
+// A refused search shows its box once, also when the box lets the window's
+// pending activations run (as a real box's loop does); an empty expression
+// from the search dialog is refused by the window too.
+TEST_F(ResultWindow, ARefusedSearchAtOpeningShowsOneBoxAndStartsNothingAfterIt) {
+  struct Case {
+    const char* name;
+    int folders;
+    std::string keyword;
+    bool fromSearchDialog;
+    std::string message;
+  } cases[] = {{"no folder", 0, "会議", false, kNoFolderMessage},
+               {"too long", 1, std::string(300, 'a'), false, kLongQueryMessage},
+               {"empty from the search dialog", 1, "", true, kEmptyExpressionMessage}};
+  WriteSettings("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    request.FolderCount = c.folders;
+    request.Keyword = c.keyword;
+    ui.onMessage = [] { ProcessMessages(); };
+    ASSERT_TRUE(WhileModal([&] { OpenResultWindow(host, request, c.fromSearchDialog); },
+                           [&](Form& f) {
+                             ProcessMessages();
+                             SendMessageA(f.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);  // as after the box
+                             ProcessMessages();
+                             dynamic_cast<TfrmResult&>(f).btnCloseClick();
+                           }));
+    ui.onMessage = nullptr;
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, c.message);
+    EXPECT_EQ(NamazuRun(), "");
+  }
+}
+
+// The focus goes back where it was when the window is active again after a
+// dialog, the About box or another window.
+TEST_F(ResultWindow, TheFocusComesBackAfterADialogOrAnotherWindow) {
+  WriteSettings("");
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  std::vector<bool> back;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    w.ShowMail(0);
+    HWND mail = w.edtMail().Handle();
+    InNextModal([](Form& f) { f.SetModalResult(mrCancel); });  // Esc in the quote copy dialog
+    w.EditCopyQuoteExecute();
+    ProcessMessages();
+    back.push_back(GetFocus() == mail);
+    InNextModal([](Form& f) { f.SetModalResult(mrCancel); });  // the About box
+    w.mnuHelpAboutClick();
+    ProcessMessages();
+    back.push_back(GetFocus() == mail);
+    SetActiveWindow(other);
+    ProcessMessages();
+    SetActiveWindow(w.Handle());
+    ProcessMessages();
+    back.push_back(GetFocus() == mail);
+    w.btnCloseClick();
+  }));
+  DestroyWindow(other);
+  EXPECT_EQ(back, (std::vector<bool>{true, true, true}));
 }

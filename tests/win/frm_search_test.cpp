@@ -207,6 +207,8 @@ TEST_F(SearchDialog, F2AndThePictureButtonOpenTheAliasEditor) {
   int opened = 0;
   std::vector<std::string> names;
   int preselected = -2;
+  bool tabbedTo = false;
+  std::string name;
   Open(request, [&](TfrmSearch& d) {
     SelectCombo(d.cboAlias, 1);
     auto close = [&](Form& f) {
@@ -220,8 +222,12 @@ TEST_F(SearchDialog, F2AndThePictureButtonOpenTheAliasEditor) {
     WhileModal([&] { PressKey(d, d.lstHeader, VK_F2); }, close);
     WhileModal([&] { PressKey(d, d.cboKeyword, VK_F2); }, close);
     WhileModal([&] { SendMessageA(d.btnEditAlias, BM_CLICK, 0, 0); }, close);
+    tabbedTo = GetNextDlgTabItem(d.Handle(), d.cboAlias, FALSE) == d.btnEditAlias;
+    name = WindowText(d.btnEditAlias);
     d.btnCancelClick();
   });
+  EXPECT_TRUE(tabbedTo);  // reachable with Tab, and named for screen readers
+  EXPECT_EQ(name, "エイリアス編集");
   EXPECT_EQ(opened, 3);
   EXPECT_EQ(names, (std::vector<std::string>{"表計算だけ", "ソ開"}));
   EXPECT_EQ(preselected, 1);

@@ -13,6 +13,7 @@
 #include "plugin/settings/frm_setting.h"
 #include "plugin/dll/exports.h"
 #include "plugin/win/controls.h"
+#include "win/dialog_support.h"
 #include "win/sample_account.h"
 
 using namespace tvp;
@@ -311,4 +312,61 @@ TEST_F(SettingDialog, ClosingWhileHelpRunsWaitsForTheRunningCommand) {
     EXPECT_EQ(Count(text, "CommandLine: "), 1) << text;
     EXPECT_EQ(Read("Mknmz", "When"), c.when);
   }
+}
+
+// A mail count the up-down cannot take is brought into its range; text that
+// is no number keeps the dialog open and says why.
+TEST_F(SettingDialog, AMailCountOutOfRangeIsClampedAndOneThatIsNoNumberIsRefused) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {{"999", "200"}, {"201", "200"}, {"-5", "0"}, {"1a", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteFileText(IniPath(), "[Mknmz]\r\nWhen=StartUp\r\nIntervalCountMail=50\r\n");
+    ui.messages.clear();
+    bool openAfterOk = false, focused = false;
+    ASSERT_TRUE(Open([&](TfrmSetting& d) {
+      SetWindowTextA(d.edtNumberOfMail, c.typed);
+      d.btnOKClick();
+      openAfterOk = d.GetModalResult() == mrNone;
+      focused = GetFocus() == d.edtNumberOfMail;
+      if (openAfterOk) d.btnCancelClick();
+    }));
+    EXPECT_EQ(Read("Mknmz", "IntervalCountMail"), c.stored ? c.stored : "50");
+    EXPECT_EQ(openAfterOk, !c.stored);
+    EXPECT_EQ(ui.messages.size(), c.stored ? 0u : 1u);
+    if (!c.stored) {
+      EXPECT_EQ(ui.messages[0].text, kMailIntervalMessage);
+      EXPECT_TRUE(focused);
+    }
+  }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages as in any dialog with tabs.
+TEST_F(SettingDialog, CtrlTabTurnsThePages) {
+  std::vector<int> pages;
+  ASSERT_TRUE(Open([&](TfrmSetting& d) {
+    HoldCtrl(true);
+    PressKey(d, d.rbtnUpdate1, VK_TAB);
+    pages.push_back(d.ActivePage());
+    PressKey(d, GetFocus(), VK_TAB);
+    pages.push_back(d.ActivePage());
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PressKey(d, GetFocus(), VK_TAB);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    pages.push_back(d.ActivePage());
+    PressKey(d, GetFocus(), VK_PRIOR);
+    pages.push_back(d.ActivePage());
+    PressKey(d, GetFocus(), VK_PRIOR);  // from the first page round to the last
+    pages.push_back(d.ActivePage());
+    HoldCtrl(false);
+    d.btnCancelClick();
+  }));
+  EXPECT_EQ(pages, (std::vector<int>{TfrmSetting::tab2, TfrmSetting::tab3, TfrmSetting::tab2, TfrmSetting::tab1,
+                                     TfrmSetting::TabSheet1}));
 }

@@ -28,12 +28,23 @@ class FileReadError : public FileError {
   using FileError::FileError;
 };
 
+// A write refused because the user made the file read-only: it is never
+// replaced.
+class ReadOnlyFileError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 enum class ReadStatus { Ok, Missing, Failed };
+
+// A file time: 100-nanosecond ticks since 1601 (as Windows counts); 0 unknown.
+using FileTime = unsigned long long;
 
 struct DirEntry {
   std::string name;        // name only, as the file system spells it
   bool directory = false;
   bool hidden = false;     // hidden or system entry
+  FileTime modified = 0;   // last written
 };
 
 class FileSystem {
@@ -48,6 +59,9 @@ class FileSystem {
   // file behind. Throws FileError.
   virtual void WriteFile(const std::string& path, const std::string& contents) = 0;
   virtual bool FileExists(const std::string& path) const = 0;
+  // When a file or directory (no trailing backslash) was last written; 0
+  // when it is not there.
+  virtual FileTime ModifiedTime(const std::string& path) const = 0;
   // Entries of `dir` (ending in a backslash) whose names match `mask`
   // ("*.box", "*.*"), in the order the file system returns them.
   virtual std::vector<DirEntry> ListDir(const std::string& dir, const std::string& mask) const = 0;

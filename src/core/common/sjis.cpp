@@ -1,6 +1,5 @@
 #include "core/common/sjis.h"
 
-#include <cctype>
 #include <climits>
 
 namespace tvp {
@@ -80,7 +79,42 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
 }
 
+bool EqualsIgnoringLetterCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size();) {
+    size_t n = CharLen(a, i);
+    if (n != CharLen(b, i)) return false;
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (n == 1) {
+      auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
+      if (lower(x) != lower(y)) return false;
+    } else {
+      // Full-width Ａ-Ｚ are 82 60-82 79, ａ-ｚ 82 81-82 9A.
+      auto fold = [](unsigned char lead, unsigned char trail) {
+        return lead == 0x82 && trail >= 0x60 && trail <= 0x79 ? trail + 0x21 : trail;
+      };
+      if (x != y || fold(x, static_cast<unsigned char>(a[i + 1])) != fold(y, static_cast<unsigned char>(b[i + 1])))
+        return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
 static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+std::string TrimBlanks(const std::string& s) {
+  std::string t = Trim(s);
+  for (;;) {
+    std::string before = t;
+    if (StartsWith(t, "\x81\x40")) t = t.substr(2);
+    // A trailing 81 40 counts only where it is a character of its own.
+    size_t last = FindLast(t, "\x81\x40");
+    if (last != std::string::npos && last + 2 == t.size()) t.resize(last);
+    t = Trim(t);
+    if (t == before) return t;
+  }
+}
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();

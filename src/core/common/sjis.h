@@ -33,10 +33,15 @@ std::string ReplaceAll(const std::string& s, const std::string& from, const std:
 std::string LowerAscii(const std::string& s);
 std::string UpperAscii(const std::string& s);
 bool EqualsNoCase(const std::string& a, const std::string& b);
+// As a user reads names and expressions: also the full-width Latin letters
+// (Ａ and ａ) are one letter in two cases.
+bool EqualsIgnoringLetterCase(const std::string& a, const std::string& b);
 
 // Removes leading and trailing bytes <= 0x20 (blanks and control characters).
 std::string Trim(const std::string& s);
 std::string TrimRight(const std::string& s);
+// Trim, and full-width spaces (81 40) at either end too.
+std::string TrimBlanks(const std::string& s);
 
 // Splits at CR LF, lone CR or lone LF. A final line break does not add an
 // empty last line; an empty text has no lines.

@@ -44,7 +44,10 @@ std::string BodyOnlyText(const std::vector<std::string_view>& lines) {
 }
 
 std::string MailNameForHost(const std::string& mailPath, const std::string& mailboxRoot) {
-  std::string name = mailPath.substr(std::min(mailboxRoot.size(), mailPath.size()));
+  // Cutting as many characters from a path that lies elsewhere would name
+  // another mail, or none.
+  if (!EqualsNoCase(mailPath.substr(0, mailboxRoot.size()), mailboxRoot)) return "";
+  std::string name = mailPath.substr(mailboxRoot.size());
   size_t dot = FindLast(name, ".");
   size_t slash = FindLast(name, "\\");
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);

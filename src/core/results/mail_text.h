@@ -20,9 +20,10 @@ std::string WholeMailText(const std::vector<std::string_view>& lines);
 // A mail without an empty line has no body: the text is empty.
 std::string BodyOnlyText(const std::vector<std::string_view>& lines);
 
-// The name by which the host opens a mail: its full path without as many
-// leading characters as the mailbox root has, and without its extension
-// (C:\Mail\inbox.box\12.alm under C:\Mail\ -> inbox.box\12).
+// The name by which the host opens a mail: its full path without the
+// mailbox root, and without its extension (C:\Mail\inbox.box\12.alm under
+// C:\Mail\ -> inbox.box\12). Empty for a path that is not under the root
+// (letter case aside).
 std::string MailNameForHost(const std::string& mailPath, const std::string& mailboxRoot);
 
 }  // namespace tvp

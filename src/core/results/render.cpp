@@ -262,7 +262,9 @@ int MarkVanished(TRenderedResult& r, int i) {
   if (s != r.Styles.end() && s->Start == title.Start && s->Kind == TStyleKind::Title)
     *s = title;
   else
-    r.Styles.insert(s, title);
+    s = r.Styles.insert(s, title);
+  for (auto k = s; k != r.Styles.end() && k->Start <= hit.PathStart; ++k)
+    if (k->Start == hit.PathStart && k->Kind == TStyleKind::Path) k->Kind = TStyleKind::VanishedPath;
   return at;
 }
 

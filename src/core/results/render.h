@@ -35,7 +35,8 @@ constexpr char kLinkNone = 0;
 constexpr char kLinkTitle = 'T';
 constexpr char kLinkPath = 'U';
 
-enum class TStyleKind { Title, Path, Vanished };  // blue bold underlined / teal / grey
+// blue bold underlined / teal / grey bold (the title of a hit whose mail is gone) / grey
+enum class TStyleKind { Title, Path, Vanished, VanishedPath };
 struct TStyleRange {
   int Start = 0;
   int Length = 0;
@@ -78,7 +79,8 @@ std::vector<int> UncheckedHitsIn(const std::vector<TClickableInfo>& hits, int fr
 
 // Marks hit i as one whose mail is gone: kVanishedMark goes after its title
 // (in the text, the link map as part of the title, and the title's style,
-// which becomes Vanished); everything after it moves along. Returns where
+// which becomes Vanished; the path's becomes VanishedPath); everything after
+// it moves along. Returns where
 // the mark was put, -1 when the hit was marked already.
 extern const char kVanishedMark[];  // " (見つかりません)"
 int MarkVanished(TRenderedResult& r, int i);

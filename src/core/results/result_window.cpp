@@ -64,7 +64,7 @@ std::vector<std::string> HistoryItems(const TTVPSettings& s) {
   int n = s.FormulaHistoryCount;
   std::vector<std::string> items;
   for (int i = 0; i < n && i < static_cast<int>(s.History.size()); ++i)
-    if (!Trim(s.History[i]).empty()) items.push_back(s.History[i]);
+    if (!TrimBlanks(s.History[i]).empty()) items.push_back(s.History[i]);
   return items;
 }
 

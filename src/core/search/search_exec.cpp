@@ -178,7 +178,7 @@ std::string SearchRefusal(const TTVPSearchInfo& request, const std::string& expr
 
 std::vector<std::string> PushHistory(std::vector<std::string> history, const std::string& expression) {
   auto it = std::find_if(history.begin(), history.end(),
-                         [&](const std::string& item) { return EqualsNoCase(item, expression); });
+                         [&](const std::string& item) { return EqualsIgnoringLetterCase(item, expression); });
   if (it == history.end()) {
     history.insert(history.begin(), expression);
   } else {

@@ -90,8 +90,9 @@ bool IsEmptyExpression(const std::string& expression);
 std::string SearchRefusal(const TTVPSearchInfo& request, const std::string& expression);
 
 // The expression history after a search: an entry equal to the expression
-// without regard to ASCII letter case moves to the front keeping its own
-// spelling; otherwise the expression is inserted at the front.
+// without regard to letter case (full-width Latin letters too) moves to the
+// front keeping its own spelling; otherwise the expression is inserted at
+// the front.
 std::vector<std::string> PushHistory(std::vector<std::string> history, const std::string& expression);
 
 // What to tell the user about the result file after namazu has ended, or an

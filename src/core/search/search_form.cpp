@@ -78,7 +78,7 @@ TComposedKeyword ComposeKeyword(const std::string& boxText, const std::vector<TH
 std::vector<std::string> HistoryItems(const std::vector<std::string>& history) {
   std::vector<std::string> items;
   for (const std::string& h : history)
-    if (!Trim(h).empty()) items.push_back(h);
+    if (!TrimBlanks(h).empty()) items.push_back(h);
   return items;
 }
 

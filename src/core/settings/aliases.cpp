@@ -121,7 +121,7 @@ TAliasSavePlan PlanAliasSave(const std::vector<std::string>& names, int edited, 
   if (chosenName != edited) {
     int found = -1;
     for (size_t i = 0; i < names.size() && found < 0; ++i)
-      if (EqualsNoCase(names[i], newName)) found = static_cast<int>(i);
+      if (EqualsIgnoringLetterCase(names[i], newName)) found = static_cast<int>(i);
     if (found < 0) {
       plan.rename = true;
     } else if (found == edited) {

@@ -7,6 +7,19 @@
 
 namespace tvp {
 
+const char kMailIntervalMessage[] = "受信メール数には 0 から 200 までの数を入力してください。";
+
+bool ParseMailInterval(const std::string& text, int& value) {
+  std::string t = Trim(text);
+  size_t digits = t.size() > 0 && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (digits == t.size() || t.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+  // Long runs of digits need no more than their length to be out of range.
+  long long n = t.size() - digits > 9 ? kMailIntervalMax + 1LL : std::stoll(t.substr(digits));
+  if (t[0] == '-') n = -n;
+  value = static_cast<int>(std::clamp<long long>(n, kMailIntervalMin, kMailIntervalMax));
+  return true;
+}
+
 namespace {
 
 // The check boxes and their switches; two boxes are on when theirs is off.

@@ -14,6 +14,11 @@ namespace tvp {
 constexpr int kMailIntervalMin = 0, kMailIntervalMax = 200;
 constexpr int kMailIntervalFallback = 30;  // shown when the stored text is not a number
 
+// The mail count as typed: a number outside the up-down's range is brought
+// into it; text that is no number gives false (the dialog says why).
+bool ParseMailInterval(const std::string& text, int& value);
+extern const char kMailIntervalMessage[];  // "受信メール数には 0 から 200 までの数を入力してください。"
+
 // One value per control of the dialog, named after the control.
 struct TSettingFields {
   UpdateTiming When = UpdateTiming::UserOperation;

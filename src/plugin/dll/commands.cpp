@@ -14,7 +14,7 @@ namespace {
 // dialog filled.
 void SearchCommand(HWND host) {
   TTVPSearchInfo request;
-  if (ShowSearchDialog(host, host, request) == 1) OpenResultWindow(host, request);
+  if (ShowSearchDialog(host, host, request) == 1) OpenResultWindow(host, request, true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "plugin/win/win_fs.h"
 #include "plugin/host/settings_store.h"
 #include "plugin/dll/commands.h"
+#include "plugin/forms/form.h"
 #include "plugin/host/host_api.h"
 #include "plugin/win/guard.h"
 #include "plugin/win/ui_seam.h"
@@ -68,6 +69,8 @@ void __stdcall APCFolderCreate(HWND window) {
 
 void __stdcall APCFolderClose(HWND window) {
   Guarded(window, [&] {
+    // The plug-in's windows go first, saving what their closing saves.
+    Form::CloseAllFor(window);
     if (!HasAccount(window)) return;
     TTVPSettings settings = EnsureAndLoadSettings(window);
     if (IsIndexUpdateDue(settings, UpdateTiming::CleanUp)) Commands().index(window);

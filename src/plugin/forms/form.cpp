@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "core/common/placement.h"
 #include "plugin/win/controls.h"
 #include "plugin/win/guard.h"
@@ -18,7 +20,8 @@ Form* g_activeModal = nullptr;
 // modeless form, the modal loop, ProcessMessages): a hook on the thread's
 // message retrieval does it, installed while any form exists.
 HHOOK g_keyHook = nullptr;
-int g_formCount = 0;
+// Every form that has a window, oldest first.
+std::vector<Form*> g_forms;
 
 bool IsForm(HWND hwnd) {
   char name[16] = {0};
@@ -30,7 +33,10 @@ LRESULT CALLBACK DialogKeyHook(int code, WPARAM wp, LPARAM lp) {
   if (code == HC_ACTION && wp == PM_REMOVE && msg->hwnd && msg->message >= WM_KEYFIRST &&
       msg->message <= WM_KEYLAST) {
     HWND root = GetAncestor(msg->hwnd, GA_ROOT);
-    if (IsForm(root) && IsWindowEnabled(root) && IsDialogMessageA(root, msg)) {
+    Form* form = IsForm(root) ? reinterpret_cast<Form*>(GetWindowLongPtrA(root, GWLP_USERDATA)) : nullptr;
+    bool taken = false;
+    if (form && IsWindowEnabled(root)) Guarded(root, [&] { taken = form->KeyPreview(*msg) || IsDialogMessageA(root, msg); });
+    if (taken) {
       // Handled: what the loop goes on to dispatch is a message that does nothing.
       msg->message = WM_NULL;
       msg->wParam = 0;
@@ -40,16 +46,33 @@ LRESULT CALLBACK DialogKeyHook(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(g_keyHook, code, wp, lp);
 }
 
-void FormCreated() {
-  if (g_formCount++ == 0 && !g_keyHook)
-    g_keyHook = SetWindowsHookExA(WH_GETMESSAGE, DialogKeyHook, nullptr, GetCurrentThreadId());
+void FormCreated(Form* form) {
+  g_forms.push_back(form);
+  if (!g_keyHook) g_keyHook = SetWindowsHookExA(WH_GETMESSAGE, DialogKeyHook, nullptr, GetCurrentThreadId());
 }
 
-void FormDestroyed() {
-  if (--g_formCount == 0 && g_keyHook) {
+void FormDestroyed(Form* form) {
+  g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), form), g_forms.end());
+  if (g_forms.empty() && g_keyHook) {
     UnhookWindowsHookEx(g_keyHook);
     g_keyHook = nullptr;
   }
+}
+
+bool IsOwnedBy(HWND window, HWND owner) {
+  for (HWND w = window; w; w = GetWindow(w, GW_OWNER))
+    if (w == owner) return true;
+  return false;
+}
+
+// Ends the message boxes and common dialogs (dialog class) that `lp` owns,
+// as their Cancel (or No, or the close box) would.
+BOOL CALLBACK CancelOwnedDialog(HWND window, LPARAM lp) {
+  char name[16] = {0};
+  if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(lp) && GetClassNameA(window, name, sizeof name) &&
+      lstrcmpA(name, "#32770") == 0)
+    EndDialog(window, IDCANCEL);
+  return TRUE;
 }
 
 bool IsPushButton(HWND control) {
@@ -111,7 +134,7 @@ Form::~Form() {
   if (hwnd_) {
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
-    FormDestroyed();
+    FormDestroyed(this);
   }
 }
 
@@ -126,7 +149,7 @@ void Form::CreateForm(HWND owner, HWND tag, const std::string& caption, int clie
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WndProc));
   font_.Reset(CreateUiFont(fontName, fontPixels));
-  if (hwnd_) FormCreated();  // paired with FormDestroyed in the destructor
+  if (hwnd_) FormCreated(this);  // paired with FormDestroyed in the destructor
 }
 
 HWND Form::AddControl(const char* className, const std::string& text, DWORD style, int x, int y, int w, int h,
@@ -218,6 +241,33 @@ void Form::MoveTo(int left, int top) {
 
 Form* Form::ActiveModal() { return g_activeModal; }
 
+void Form::CloseAllFor(HWND host) {
+  std::vector<Form*> forms = g_forms;
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    Form* form = *it;
+    // Closing one form may have destroyed another.
+    if (std::find(g_forms.begin(), g_forms.end(), form) == g_forms.end()) continue;
+    if (form->tag_ != host && !IsOwnedBy(form->hwnd_, host)) continue;
+    EnumThreadWindows(GetCurrentThreadId(), CancelOwnedDialog, reinterpret_cast<LPARAM>(form->hwnd_));
+    form->CloseWithHost();
+  }
+  EnumThreadWindows(GetCurrentThreadId(), CancelOwnedDialog, reinterpret_cast<LPARAM>(host));
+}
+
+void Form::CloseWithHost() {
+  // Only a form that is open: one whose loop has ended stays as its caller left it.
+  if (closingWithHost_ || !(inModalLoop_ || IsWindowVisible(hwnd_))) return;
+  closingWithHost_ = true;
+  FormCloseQuery();  // what it keeps is kept; a refusal cannot hold the host
+  FormClose();
+  if (inModalLoop_) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    PostMessageA(nullptr, WM_NULL, 0, 0);  // wake the modal loop, whose window may be gone by then
+  } else {
+    ShowWindow(hwnd_, SW_HIDE);
+  }
+}
+
 LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (!form) return DefWindowProcA(hwnd, msg, wp, lp);
@@ -248,6 +298,24 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_ACTIVATE:
+      // As a dialog does: the control that had the focus when the form lost
+      // the activation (to a box, a dialog or another program) gets it back.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        RememberFocus();
+      } else if (lastFocus_ && IsChild(hwnd_, lastFocus_) && IsWindowVisible(lastFocus_) &&
+                 IsWindowEnabled(lastFocus_) && !HIWORD(wp)) {
+        SetFocus(lastFocus_);
+        return 0;
+      }
+      break;
+    case WM_CANCELMODE:  // also the first word of being disabled, before the focus goes
+      RememberFocus();
+      break;
+    case WM_DESTROY:
+      // Taken along by a host window that went without closing us first.
+      CloseWithHost();
+      break;
     case WM_NEXTDLGCTL:
       NextControl(wp, lp);
       return 0;
@@ -264,6 +332,11 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+void Form::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
 }
 
 HWND Form::FindDefaultButton() const {

@@ -59,6 +59,15 @@ class Form {
 
   // The innermost form whose modal loop is running (tests drive it from a timer).
   static Form* ActiveModal();
+  // The host window is going: every open form that works for it closes as
+  // its close box would, newest first; message boxes and common dialogs over
+  // them are cancelled, and modal loops end. Close queries see
+  // ClosingWithHost() and must not refuse (the host takes the windows along).
+  static void CloseAllFor(HWND host);
+  bool ClosingWithHost() const { return closingWithHost_; }
+  // A key message for the form before the dialog keys see it; true when
+  // taken (Ctrl+Tab on a form with pages, say). The default takes none.
+  virtual bool KeyPreview(const MSG& /*msg*/) { return false; }
   // True once ShowModal has shown the form (CMShowingChanged has returned)
   // and waits for messages in its loop; until then the form is still starting.
   bool ModalLoopRunning() const { return loopRunning_; }
@@ -89,6 +98,8 @@ class Form {
   // WM_NEXTDLGCTL as a dialog answers it, default push button included.
   void NextControl(WPARAM wp, LPARAM lp);
   HWND FindDefaultButton() const;
+  void CloseWithHost();
+  void RememberFocus();
 
   HWND hwnd_ = nullptr;
   HWND tag_ = nullptr;
@@ -96,6 +107,8 @@ class Form {
   int modalResult_ = mrNone;
   bool inModalLoop_ = false;
   bool loopRunning_ = false;
+  bool closingWithHost_ = false;
+  HWND lastFocus_ = nullptr;  // the control with the focus when the form was last deactivated
   Form* outerModal_ = nullptr;
   int defaultId_ = 0;  // the default push button's id once known
 };

@@ -45,12 +45,13 @@ HFONT ViewFont(const TFontChoice& choice) {
 
 }  // namespace
 
-int OpenResultWindow(HWND host, const TTVPSearchInfo& request) {
-  TfrmResult window(host, request);
+int OpenResultWindow(HWND host, const TTVPSearchInfo& request, bool searchAtOpening) {
+  TfrmResult window(host, request, searchAtOpening);
   return window.ShowModal();
 }
 
-TfrmResult::TfrmResult(HWND host, const TTVPSearchInfo& request) : request(request) {
+TfrmResult::TfrmResult(HWND host, const TTVPSearchInfo& request, bool searchAtOpening)
+    : request(request), searchPending_(searchAtOpening || !request.Keyword.empty()) {
   CreateForm(host, host, kCaption, kClientWidth, kClientHeight,
              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN);
   settings = EnsureAndLoadSettings(host);
@@ -268,7 +269,8 @@ void TfrmResult::btnSearchClick() {
   if (!IsWindowEnabled(btnSearch)) return;
   settings.SearchFolders = SearchFolderEntries(request, folders);
   settings.SearchTargetFolderCount = static_cast<int>(settings.SearchFolders.size());
-  SearchAndReport(Trim(WindowText(cboKeyword)));
+  // Blanks at either end, full-width ones too, are no part of the expression.
+  SearchAndReport(TrimBlanks(WindowText(cboKeyword)));
 }
 
 void TfrmResult::btnSetCriteriaClick() {
@@ -285,8 +287,12 @@ void TfrmResult::btnSetCriteriaClick() {
     LoadSettings(Tag(), settings);
     SetComboItems(cboKeyword, HistoryItems(settings));
   });
-  if (answer == 1) FormActivate();
-  else request.Keyword.clear();  // a cancelled dialog leaves nothing to search
+  if (answer == 1) {
+    searchPending_ = true;
+    FormActivate();
+  } else {
+    request.Keyword.clear();  // a cancelled dialog leaves nothing to search
+  }
 }
 
 void TfrmResult::btnViewCommandLineClick() {
@@ -347,19 +353,25 @@ bool TfrmResult::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& answer) {
 }
 
 void TfrmResult::FormActivate() {
-  if (inCriteriaDialog_ || request.Keyword.empty() || !IsWindowEnabled(btnSearch)) return;
+  if (inCriteriaDialog_ || !searchPending_ || !IsWindowEnabled(btnSearch)) return;
+  // Taken at once: an activation while the search runs, or while the box of
+  // a refused one is up, starts nothing.
+  searchPending_ = false;
   SetKeywordText(request.Keyword);
   btnSearchClick();
 }
 
 bool TfrmResult::FormCloseQuery() {
+  menus_.StoreWindowPlace(WindowRect(), settings);
+  settings.History = HistoryToStore(KeywordHistory(), settings.FormulaHistoryCount);
+  // A settings file that cannot be written keeps the window open, with the
+  // session's history and choices, unless the user closes without saving.
+  // A closing host takes the window along whatever the disk says.
+  if (ClosingWithHost()) Guarded(Form::Handle(), [&] { SaveSettings(Tag(), settings); });
+  else if (!SaveSettingsBeforeClosing(Form::Handle(), Tag(), settings)) return false;
   hits_.Clear();
   KillTimer(Form::Handle(), kTmr);
   timerOn_ = false;
-  menus_.StoreWindowPlace(WindowRect(), settings);
-  settings.History = HistoryToStore(KeywordHistory(), settings.FormulaHistoryCount);
-  // Closing is never refused; a settings file that cannot be written is reported.
-  Guarded(Form::Handle(), [&] { SaveSettings(Tag(), settings); });
   return true;
 }
 
@@ -409,7 +421,12 @@ void TfrmResult::SearchAfterMenuChange() {
 }
 
 void TfrmResult::mnuHelpNamazuClick() {
-  Ui().OpenWithShell(NamazuManualPath(settings.namazuPath, IsNamazu13(settings.NamazuVersion)));
+  std::string manual = NamazuManualPath(settings.namazuPath, IsNamazu13(settings.NamazuVersion));
+  if (!DiskFileSystem().FileExists(manual)) {
+    ShowExclamation(Form::Handle(), "Namazu のマニュアルが見つかりません。\n" + manual);
+    return;
+  }
+  Ui().OpenWithShell(manual);
 }
 
 void TfrmResult::mnuHelpAboutClick() { ShowAboutBox(Form::Handle()); }
@@ -460,7 +477,11 @@ void TfrmResult::ShowMail(int i) {
   const TClickableInfo hit = *hits_.Hit(i);
   std::string path = UrlToPath(hit.Path);
   if (!hits_.MailIsThere(i, path)) {
-    mail_.Select(i, path);  // the view stays as it is; N and P go on from this hit
+    // On the mail page the pane follows the user onto the hit (its marked
+    // title over an empty view); from the hits the page stays. N and P go
+    // on from this hit either way.
+    if (ActivePage() == 1) mail_.ShowGone(i, path, hits_.Hit(i)->TitleText);
+    else mail_.Select(i, path);
     return;
   }
   ActivatePage(1);
@@ -471,7 +492,12 @@ void TfrmResult::ShowMail(int i) {
 void TfrmResult::OpenMailInHost() {
   const std::string& path = mail_.CurrentMailPath();
   if (path.empty() || !hits_.MailIsThere(mail_.CurrentHit(), path)) return;
-  host::FolderOpenMail(Tag(), MailNameForHost(path, host::GetMailbox()));
+  std::string mailbox = host::GetMailbox(), name = MailNameForHost(path, mailbox);
+  if (name.empty()) {
+    ShowError(Form::Handle(), "メールのファイル " + path + " は、メールボックス " + mailbox + " の中にありません。");
+    return;
+  }
+  host::FolderOpenMail(Tag(), name);
   if (settings.CloseOnMailView) {
     Close();
   } else if (!timerOn_) {

@@ -22,14 +22,17 @@
 namespace tvp {
 
 // Opens the result window for a host window and a filled search request;
-// returns when it has closed (its modal result).
-int OpenResultWindow(HWND host, const TTVPSearchInfo& request);
+// returns when it has closed (its modal result). The request's Keyword is
+// searched at the first activation; with `searchAtOpening` (the search
+// dialog asked for a search) also an empty one, which is refused with the
+// window's own message.
+int OpenResultWindow(HWND host, const TTVPSearchInfo& request, bool searchAtOpening = false);
 
 class TfrmResult : public Form {
  public:
   // Creates the window for `host` and `request` with its settings, folders,
   // menus, fonts, history, size and place (not shown yet).
-  explicit TfrmResult(HWND host, const TTVPSearchInfo& request = TTVPSearchInfo());
+  explicit TfrmResult(HWND host, const TTVPSearchInfo& request = TTVPSearchInfo(), bool searchAtOpening = false);
   ~TfrmResult() override;
 
   // ---- handlers ----
@@ -81,7 +84,7 @@ class TfrmResult : public Form {
   int ActivePage() const;
   const TTVPSearchInfo& Request() const { return request; }
   // A search runs, or one waits for the window's activation.
-  bool SearchPending() const { return !IsWindowEnabled(btnSearch) || !request.Keyword.empty(); }
+  bool SearchPending() const { return !IsWindowEnabled(btnSearch) || searchPending_; }
   const TRenderedResult& Result() const { return hits_.Result(); }
   ResultView& edtResult() { return hits_.edtResult(); }
   TextView& edtMail() { return mail_.edtMail(); }
@@ -141,6 +144,7 @@ class TfrmResult : public Form {
   MailPane mail_;
   FontHandle resultFont_, mailFont_;
   bool inCriteriaDialog_ = false;
+  bool searchPending_;  // the next activation searches the request's Keyword
   bool timerOn_ = false;
 };
 

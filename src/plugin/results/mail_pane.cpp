@@ -115,6 +115,13 @@ void MailPane::Show(int i, const std::string& path, const std::string& subject, 
   if (failed) ShowError(Owner(), failure);
 }
 
+void MailPane::ShowGone(int i, const std::string& path, const std::string& subject) {
+  Select(i, path);
+  highlights_.clear();
+  edtMail_.SetText(std::string());
+  SetWindowTextA(pnlSubject_, subject.c_str());
+}
+
 void MailPane::FindNextWord(bool forward) {
   int caret = edtMail_.Caret();
   int target = forward ? NextRangeStart(highlights_, caret) : PreviousRangeStart(highlights_, caret);

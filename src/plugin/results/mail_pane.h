@@ -45,6 +45,9 @@ class MailPane : public ResultPage {
   // reported; the subject bar and the current hit change all the same.
   void Show(int i, const std::string& path, const std::string& subject, const std::vector<std::string>& words,
             const MailLook& look);
+  // Hit i, whose mail file `path` is gone, as the current one: `subject` in
+  // the bar over an empty view.
+  void ShowGone(int i, const std::string& path, const std::string& subject);
   const std::vector<TextRange>& Highlights() const { return highlights_; }
 
   // F3 (forward) and Shift+F3: the caret to the next lit word, or a beep.

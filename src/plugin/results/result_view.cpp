@@ -24,6 +24,7 @@ TextStyle ViewStyle(const TStyleRange& range) {
       style.Colour = kVanishedColour;
       style.Bold = true;
       break;
+    case TStyleKind::VanishedPath: style.Colour = kVanishedColour; break;
   }
   return style;
 }
@@ -51,7 +52,9 @@ void ResultView::MarkVanished(TRenderedResult& result, int i) {
   if (at < 0) return;
   view_.InsertText(at, kVanishedMark);
   const TClickableInfo& hit = result.Hits[i];
-  if (colour_) view_.SetStyle(ViewStyle({hit.TitleStart, hit.TitleEnd - hit.TitleStart + 1, TStyleKind::Vanished}));
+  if (!colour_) return;
+  view_.SetStyle(ViewStyle({hit.TitleStart, hit.TitleEnd - hit.TitleStart + 1, TStyleKind::Vanished}));
+  if (!hit.Path.empty()) view_.SetStyle(ViewStyle({hit.PathStart, hit.PathEnd - hit.PathStart + 1, TStyleKind::VanishedPath}));
 }
 
 void PageDown(TextView& view) {

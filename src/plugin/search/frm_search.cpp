@@ -82,7 +82,9 @@ TfrmSearch::TfrmSearch(HWND host, HWND owner) {
   Label1 = AddControl("STATIC", "エイリアス(&L):", SS_LEFT, 18, 25, 88, 16, -1);
   cboAlias = AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 108, 21, 176, 200,
                         kCboAlias);
-  btnEditAlias = AddControl("BUTTON", "", BS_BITMAP | BS_PUSHBUTTON, 288, 20, 24, 23, kBtnEditAlias);
+  // Its picture shows; its text names it for screen readers and automation.
+  btnEditAlias = AddControl("BUTTON", "エイリアス編集", BS_BITMAP | BS_PUSHBUTTON | WS_TABSTOP, 288, 20, 24, 23,
+                            kBtnEditAlias);
   editAliasPicture_.Reset(static_cast<HBITMAP>(
       LoadImageA(PluginModule(), MAKEINTRESOURCEA(IDB_TVP_EDIT_ALIAS), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
   SendMessageA(btnEditAlias, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(editAliasPicture_.Get()));
@@ -240,7 +242,7 @@ void TfrmSearch::FillAliasList() {
   SendMessageA(cboAlias, CB_RESETCONTENT, 0, 0);
   for (size_t i = 0; i < aliases.Items.size(); ++i) {
     SendMessageA(cboAlias, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(aliases.Items[i].Name.c_str()));
-    if (!currentAlias.empty() && EqualsNoCase(aliases.Items[i].Name, currentAlias))
+    if (!currentAlias.empty() && EqualsIgnoringLetterCase(aliases.Items[i].Name, currentAlias))
       SendMessageA(cboAlias, CB_SETCURSEL, i, 0);
   }
 }

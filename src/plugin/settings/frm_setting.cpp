@@ -218,6 +218,22 @@ void TfrmSetting::ShowPage(int page) {
     for (HWND control : pages_[p]) ShowWindow(control, p == page ? SW_SHOW : SW_HIDE);
 }
 
+bool TfrmSetting::KeyPreview(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
+  bool back = false;
+  switch (msg.wParam) {
+    case VK_TAB: back = GetKeyState(VK_SHIFT) < 0; break;
+    case VK_NEXT: break;
+    case VK_PRIOR: back = true; break;
+    default: return false;
+  }
+  HWND focus = GetFocus();
+  ShowPage((ActivePage() + (back ? kPageCount - 1 : 1)) % kPageCount);
+  // The focus may have been on a control of the page that went.
+  if (!IsWindowVisible(focus)) SetFocus(pgeSetting);
+  return true;
+}
+
 int TfrmSetting::ActivePage() const { return static_cast<int>(SendMessageA(pgeSetting, TCM_GETCURSEL, 0, 0)); }
 
 void TfrmSetting::LoadControls() {
@@ -246,8 +262,8 @@ TSettingFields TfrmSetting::Fields() const {
   f.When = IsChecked(rbtnUpdate1)   ? UpdateTiming::StartUp
            : IsChecked(rbtnUpdate2) ? UpdateTiming::CleanUp
                                     : UpdateTiming::UserOperation;
-  BOOL error = FALSE;
-  f.NumberOfMail = static_cast<int>(SendMessageA(UpDown1, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
+  if (!ParseMailInterval(WindowText(edtNumberOfMail), f.NumberOfMail))
+    f.NumberOfMail = static_cast<int>(SendMessageA(UpDown1, UDM_GETPOS32, 0, 0));
   for (const auto& box : kCheckBoxes) f.*box.field = IsChecked(this->*box.control);
   f.NamazuOption = WindowText(edtNamazuOption);
   f.MknmzOption = WindowText(edtMknmzOption);
@@ -342,6 +358,17 @@ void TfrmSetting::btnShowOptionsClick() {
 }
 
 void TfrmSetting::btnOKClick() {
+  // A count the up-down cannot take is brought into its range and shown so;
+  // text that is no number is not taken for the old value without a word.
+  int count = 0;
+  if (!ParseMailInterval(WindowText(edtNumberOfMail), count)) {
+    ShowPage(tab1);
+    ShowExclamation(Handle(), kMailIntervalMessage);
+    SetFocus(edtNumberOfMail);
+    SendMessageA(edtNumberOfMail, EM_SETSEL, 0, -1);
+    return;
+  }
+  SendMessageA(UpDown1, UDM_SETPOS32, 0, count);
   TTVPSettings changed = settings;
   bool resetCounter = ApplySettingFields(Fields(), changed);
   try {

@@ -64,6 +64,9 @@ class TfrmSetting : public Form {
   TTVPSettings settings;
   OutputWindowSlot helpWindow;  // the command-line help, while it is open
 
+ // Ctrl+Tab and Ctrl+Shift+Tab (and Ctrl+PageDown, Ctrl+PageUp) turn the pages.
+  bool KeyPreview(const MSG& msg) override;
+
  protected:
   bool FormCloseQuery() override;
   void CMShowingChanged() override;

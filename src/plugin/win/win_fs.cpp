@@ -36,6 +36,8 @@ constexpr LONGLONG kMaxReadBytes = 256LL * 1024 * 1024;
 
 }  // namespace
 
+const char kReadOnlyReason[] = "読み取り専用のファイルです。";
+
 std::string SystemErrorText(DWORD code) {
   char buf[512] = {0};
   DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buf,
@@ -88,6 +90,11 @@ std::string TempNameFor(const std::string& path) {
 }
 
 void WinFileSystem::WriteFile(const std::string& path, const std::string& contents) {
+  // Moving a new file over a read-only one would succeed on some systems;
+  // a file the user made read-only is left as it is everywhere.
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    throw ReadOnlyFileError(path, kReadOnlyReason);
   std::string temp = TempNameFor(path);
   {
     UniqueHandle f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -118,6 +125,15 @@ bool WinFileSystem::FileExists(const std::string& path) const {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+namespace {
+FileTime Ticks(const FILETIME& t) { return (static_cast<FileTime>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+}  // namespace
+
+FileTime WinFileSystem::ModifiedTime(const std::string& path) const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ? Ticks(data.ftLastWriteTime) : 0;
+}
+
 std::vector<DirEntry> WinFileSystem::ListDir(const std::string& dir, const std::string& mask) const {
   std::vector<DirEntry> out;
   WIN32_FIND_DATAA fd;
@@ -127,7 +143,8 @@ std::vector<DirEntry> WinFileSystem::ListDir(const std::string& dir, const std::
     std::string name = fd.cFileName;
     if (name == "." || name == "..") continue;
     out.push_back({name, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                   (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
+                   (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0,
+                   Ticks(fd.ftLastWriteTime)});
   } while (FindNextFileA(h.Get(), &fd));
   return out;
 }

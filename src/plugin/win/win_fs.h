@@ -14,13 +14,17 @@ class WinFileSystem : public FileSystem {
   // one over 256 MB is not read (Failed).
   ReadStatus TryReadFile(const std::string& path, std::string& contents, std::string& reason) const override;
   // Writes a temporary file in the same directory, flushes it and moves it
-  // over the old file in one step.
+  // over the old file in one step. A read-only file throws ReadOnlyFileError
+  // (reason kReadOnlyReason) and stays.
   void WriteFile(const std::string& path, const std::string& contents) override;
   bool FileExists(const std::string& path) const override;
+  FileTime ModifiedTime(const std::string& path) const override;
   std::vector<DirEntry> ListDir(const std::string& dir, const std::string& mask) const override;
 };
 
 WinFileSystem& DiskFileSystem();
+
+extern const char kReadOnlyReason[];  // "読み取り専用のファイルです。"
 
 // The temporary file that WriteFile writes before it replaces `path`: in the
 // same directory, a name no longer than "tarvikp.ini", one per process.
