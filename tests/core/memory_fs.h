@@ -25,6 +25,10 @@ class MemoryFileSystem : public FileSystem {
     files_[LowerAscii(path)] = {path, contents};
   }
   bool FileExists(const std::string& path) const override { return files_.count(LowerAscii(path)) > 0; }
+  FileTime ModifiedTime(const std::string& path) const override {
+    auto it = times_.find(LowerAscii(ExcludeTrailingBackslash(path)));
+    return it == times_.end() ? 0 : it->second;
+  }
 
   std::vector<DirEntry> ListDir(const std::string& dir, const std::string& mask) const override {
     std::vector<DirEntry> out;
@@ -36,7 +40,7 @@ class MemoryFileSystem : public FileSystem {
       bool directory = isDir || slash != std::string::npos;
       std::string name = slash == std::string::npos ? rest : rest.substr(0, slash);
       if (name.empty() || !seen.insert(LowerAscii(name)).second || !MatchMask(name, mask)) return;
-      out.push_back({name, directory, hidden_.count(LowerAscii(dir + name)) > 0});
+      out.push_back({name, directory, hidden_.count(LowerAscii(dir + name)) > 0, ModifiedTime(dir + name)});
     };
     for (const auto& d : dirs_) add(d, true);
     for (const auto& f : files_) add(f.second.first, false);
@@ -44,8 +48,10 @@ class MemoryFileSystem : public FileSystem {
   }
 
   void AddFile(const std::string& path, const std::string& contents) { files_[LowerAscii(path)] = {path, contents}; }
+  void RemoveFile(const std::string& path) { files_.erase(LowerAscii(path)); }
   // Directories are listed in the order they were added, before plain files.
   void AddDir(const std::string& path) { dirs_.push_back(ExcludeTrailingBackslash(path)); }
+  void SetTime(const std::string& path, FileTime time) { times_[LowerAscii(ExcludeTrailingBackslash(path))] = time; }
   void SetHidden(const std::string& path) { hidden_.insert(LowerAscii(ExcludeTrailingBackslash(path))); }
   std::string Contents(const std::string& path) const {
     std::string s;
@@ -61,6 +67,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::pair<std::string, std::string>> files_;  // lower-case path -> (path, contents)
   std::vector<std::string> dirs_;
   std::set<std::string> hidden_;
+  std::map<std::string, FileTime> times_;
 };
 
 }  // namespace tvp::test

@@ -1,0 +1,35 @@
+// Whether a mail folder's index is behind its mails, told cheaply from the
+// disk: the folder's listing (names and times) against the index's status
+// file (how many documents it holds) and the time of its last good run.
+// The index update skips folders that are not behind.
+#pragma once
+
+#include <string>
+
+#include "core/common/filesys.h"
+
+namespace tvp {
+
+struct TIndexFreshness {
+  bool Indexed = false;  // the index has its status file
+  bool Behind = true;    // a mail is new, changed or gone since the index was made
+  int NewMails = 0;      // mails written since then (new or changed)
+  FileTime IndexedAt = 0;
+};
+
+// The mails of a folder as the indexer's options pick them: "*.alm" for
+// --allow=".*\.alm" (quoted or not); "" when the options pick them in a way
+// this cannot follow (then every folder counts as behind).
+std::string MailMaskOf(const std::string& mknmzOption);
+
+// The stamp of a good run, kept in the index directory: the time the run
+// started (mails written while it ran count as new next time).
+std::string IndexStampPath(const std::string& indexDir);  // indexDir ends in a backslash
+std::string IndexStampText(FileTime startedAt);
+
+// `folderDir` and `indexDir` end in a backslash. Without a stamp, the time
+// the status file was written counts.
+TIndexFreshness CheckIndexFreshness(const FileSystem& fs, const std::string& folderDir, const std::string& indexDir,
+                                    const std::string& mailMask);
+
+}  // namespace tvp
