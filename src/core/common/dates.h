@@ -1,5 +1,5 @@
-// The date of a mail from its Date header (RFC 2822 and its obsolete forms),
-// and whether it lies in a period of local days.
+// Dates: a mail's Date header (RFC 2822 and its obsolete forms), days of
+// the calendar as the user types them, and periods of such days.
 #pragma once
 
 #include <optional>

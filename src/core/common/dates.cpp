@@ -1,4 +1,4 @@
-#include "core/results/mail_date.h"
+#include "core/common/dates.h"
 
 #include <cctype>
 #include <vector>

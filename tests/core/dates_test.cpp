@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/results/mail_date.h"
+#include "core/common/dates.h"
+#include "core/search/period_term.h"
 
 using namespace tvp;
 
@@ -49,4 +50,27 @@ TEST(MailDate, PeriodsOfLocalDaysInclusive) {
   EXPECT_EQ(ParseDay("2024/13/1"), 0);
   EXPECT_EQ(ParseDay("24/1/1"), 0);
   EXPECT_EQ(ParseDay("2024/1/1/1"), 0);
+}
+
+TEST(PeriodTerm, ThePeriodIsTheLastWordAndReadsBack) {
+  struct Case {
+    const char* expression;
+    const char* query;
+    DayNumber from, to;
+  } cases[] = {{"会議 期間:2024/01/01..2024/03/31", "会議", 20240101, 20240331},
+               {"会議 +Subject:議事録 期間:..2024/12/31 ", "会議 +Subject:議事録", 0, 20241231},
+               {"期間:2025/01/01..", "", 20250101, 0},
+               {"会議", "会議", 0, 0},
+               {"会議 期間:2024/13/01..", "会議 期間:2024/13/01..", 0, 0},  // no day: stays a word
+               {"会議 期間:..", "会議 期間:..", 0, 0}};
+  for (const Case& c : cases) {
+    TPeriodedExpression e = SplitPeriod(c.expression);
+    EXPECT_EQ(e.Query, c.query) << c.expression;
+    EXPECT_EQ(e.Period.From, c.from) << c.expression;
+    EXPECT_EQ(e.Period.To, c.to) << c.expression;
+    EXPECT_EQ(SplitPeriod(JoinPeriod(e.Query, e.Period)).Query, e.Period.Limited() ? e.Query : c.expression)
+        << c.expression;
+  }
+  EXPECT_EQ(JoinPeriod("会議", {20240105, 0}), "会議 期間:2024/01/05..");
+  EXPECT_EQ(JoinPeriod("会議", {}), "会議");
 }
