@@ -254,7 +254,7 @@ TEST_F(SearchDialog, TheHostsSearchCommandOpensItOverTheHostWindow) {
   EXPECT_EQ(caption, "Tarvik for Namazu [検索]");
   EXPECT_EQ(folders, "表計算");
   EXPECT_EQ(client.right, 329);
-  EXPECT_EQ(client.bottom, 313);
+  EXPECT_EQ(client.bottom, 341);  // with the period row
 }
 
 TEST_F(SearchDialog, SwitchImeOpensTheInputMethodInTheExpressionBox) {
@@ -277,4 +277,48 @@ TEST_F(SearchDialog, SwitchImeOpensTheInputMethodInTheExpressionBox) {
     });
     EXPECT_EQ(open != FALSE, std::string(on) == "1") << on;
   }
+}
+
+// The period row: its days go into the expression as its last word, a day
+// that is no day is refused, and the last search's period comes back.
+TEST_F(SearchDialog, ThePeriodRowGoesIntoTheExpressionAndComesBack) {
+  struct Case {
+    const char *from, *to, *keyword, *message;
+  } cases[] = {{"2024/1/5", "", "会議 期間:2024/01/05..", nullptr},
+               {"", "2024-12-31", "会議 期間:..2024/12/31", nullptr},
+               {"", "", "会議", nullptr},
+               {"2024/02/30", "", nullptr, "期間の日付は 2024/01/31 のように入力してください。"},
+               {"2025/01/01", "2024/12/31", nullptr, "期間の終わりの日付が始まりの日付より前です。"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+    ui.messages.clear();
+    TTVPSearchInfo request;
+    request.FolderCount = 1;
+    request.FolderIndexes = {2};
+    bool stayed = false;
+    Open(request, [&](TfrmSearch& d) {
+      SetWindowTextA(d.cboKeyword, "会議");
+      SetWindowTextA(d.edtPeriodFrom, c.from);
+      SetWindowTextA(d.edtPeriodTo, c.to);
+      d.btnSearchClick();
+      stayed = d.GetModalResult() == mrNone;
+      if (stayed) d.btnCancelClick();
+    });
+    EXPECT_EQ(stayed, c.keyword == nullptr);
+    EXPECT_EQ(request.Keyword, c.keyword ? c.keyword : "");
+    ASSERT_EQ(ui.messages.size(), c.message ? 1u : 0u);
+    for (const ShownMessage& m : ui.messages) EXPECT_EQ(m.text, c.message);
+  }
+  WriteFileText(IniPath(), "[Search]\r\nFormulaHistoryCount=9\r\nHistory1=会議 期間:2024/01/05..2024/02/01\r\n");
+  TTVPSearchInfo request;
+  std::string box, from, to;
+  Open(request, [&](TfrmSearch& d) {
+    box = WindowText(d.cboKeyword);
+    from = WindowText(d.edtPeriodFrom);
+    to = WindowText(d.edtPeriodTo);
+    d.btnCancelClick();
+  });
+  EXPECT_EQ(box, "会議");
+  EXPECT_EQ(from, "2024/01/05");
+  EXPECT_EQ(to, "2024/02/01");
 }

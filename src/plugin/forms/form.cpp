@@ -35,7 +35,8 @@ LRESULT CALLBACK DialogKeyHook(int code, WPARAM wp, LPARAM lp) {
     HWND root = GetAncestor(msg->hwnd, GA_ROOT);
     Form* form = IsForm(root) ? reinterpret_cast<Form*>(GetWindowLongPtrA(root, GWLP_USERDATA)) : nullptr;
     bool taken = false;
-    if (form && IsWindowEnabled(root)) Guarded(root, [&] { taken = form->KeyPreview(*msg) || IsDialogMessageA(root, msg); });
+    if (form && IsWindowEnabled(root))
+      Guarded(root, [&] { taken = form->PreviewDialogKey(*msg) || IsDialogMessageA(root, msg); });
     if (taken) {
       // Handled: what the loop goes on to dispatch is a message that does nothing.
       msg->message = WM_NULL;

@@ -67,7 +67,7 @@ class Form {
   bool ClosingWithHost() const { return closingWithHost_; }
   // A key message for the form before the dialog keys see it; true when
   // taken (Ctrl+Tab on a form with pages, say). The default takes none.
-  virtual bool KeyPreview(const MSG& /*msg*/) { return false; }
+  virtual bool PreviewDialogKey(const MSG& /*msg*/) { return false; }
   // True once ShowModal has shown the form (CMShowingChanged has returned)
   // and waits for messages in its loop; until then the form is still starting.
   bool ModalLoopRunning() const { return loopRunning_; }

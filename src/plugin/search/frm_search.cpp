@@ -13,6 +13,7 @@
 #include "plugin/host/host_api.h"
 #include "plugin/win/controls.h"
 #include "plugin/win/guard.h"
+#include "plugin/win/ui_seam.h"
 
 namespace tvp {
 
@@ -23,6 +24,7 @@ enum ControlId {
   kEdtHeaderKeyword, kBtnAdd, kBtnDelete, kLstHeader
 };
 constexpr UINT WM_TVP_EDIT_ALIAS = WM_APP + 1;  // F2, seen before the controls
+const char kPeriodHint[] = "メールの日付 (2024/01/31 のように)。空欄は指定なし";
 
 void SetText(HWND control, const std::string& text) { SetWindowTextA(control, text.c_str()); }
 
@@ -68,7 +70,10 @@ int ShowSearchDialog(HWND hostWindow, HWND ownerWindow, TTVPSearchInfo& request)
   SendMessageA(dialog.cboKeyword, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : HistoryItems(dialog.settings.History))
     SendMessageA(dialog.cboKeyword, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-  if (SendMessageA(dialog.cboKeyword, CB_GETCOUNT, 0, 0) > 0) SendMessageA(dialog.cboKeyword, CB_SETCURSEL, 0, 0);
+  if (SendMessageA(dialog.cboKeyword, CB_GETCOUNT, 0, 0) > 0) {
+    SendMessageA(dialog.cboKeyword, CB_SETCURSEL, 0, 0);
+    dialog.ShowExpression(WindowText(dialog.cboKeyword));
+  }
 
   dialog.request.Keyword.clear();
   int result = dialog.ShowModal();
@@ -77,7 +82,7 @@ int ShowSearchDialog(HWND hostWindow, HWND ownerWindow, TTVPSearchInfo& request)
 }
 
 TfrmSearch::TfrmSearch(HWND host, HWND owner) {
-  CreateForm(owner, host, "Tarvik for Namazu [検索]", 329, 313, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  CreateForm(owner, host, "Tarvik for Namazu [検索]", 329, 341, WS_POPUP | WS_CAPTION | WS_SYSMENU);
   grpFolder = AddControl("BUTTON", "対象フォルダ", BS_GROUPBOX, 8, 4, 313, 84, -1);
   Label1 = AddControl("STATIC", "エイリアス(&L):", SS_LEFT, 18, 25, 88, 16, -1);
   cboAlias = AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 108, 21, 176, 200,
@@ -110,13 +115,20 @@ TfrmSearch::TfrmSearch(HWND host, HWND owner) {
   ListView_SetExtendedListViewStyle(lstHeader, LVS_EX_FULLROWSELECT);
   AddColumn(lstHeader, 0, "ヘッダ", 85);
   AddColumn(lstHeader, 1, "検索式", 185);
-  btnSearch = AddControl("BUTTON", "検索(&G)...", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 160, 282, 80, 25, IDOK);
-  btnCancel = AddControl("BUTTON", "キャンセル", BS_PUSHBUTTON | WS_TABSTOP, 246, 282, 75, 25, IDCANCEL);
+  lblPeriod = AddControl("STATIC", "期間(&T):", SS_LEFT, 8, 285, 56, 16, -1);
+  edtPeriodFrom = AddControl("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 64, 282, 100, 22, -1,
+                             WS_EX_CLIENTEDGE);
+  lblPeriodTo = AddControl("STATIC", "～", SS_CENTER, 166, 285, 18, 16, -1);
+  edtPeriodTo = AddControl("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, 186, 282, 100, 22, -1, WS_EX_CLIENTEDGE);
+  btnSearch = AddControl("BUTTON", "検索(&G)...", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 160, 310, 80, 25, IDOK);
+  btnCancel = AddControl("BUTTON", "キャンセル", BS_PUSHBUTTON | WS_TABSTOP, 246, 310, 75, 25, IDCANCEL);
 
   AddHint(Handle(), btnEditAlias, "エイリアス編集 (F2)");
   AddHint(Handle(), btnFolderBrowse, "一覧からフォルダを選択します");
   AddHint(Handle(), cboHeaderName, "ヘッダ名");
   AddHint(Handle(), edtHeaderKeyword, "検索式");
+  AddHint(Handle(), edtPeriodFrom, kPeriodHint);
+  AddHint(Handle(), edtPeriodTo, kPeriodHint);
   // The folder display's hint changes with its text: a tool tip of its own.
   folderTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, nullptr, nullptr);
@@ -317,10 +329,40 @@ void TfrmSearch::btnDeleteClick() {
   }
 }
 
+void TfrmSearch::ShowExpression(const std::string& expression) {
+  TPeriodedExpression e = SplitPeriod(expression);
+  SetText(cboKeyword, e.Query);
+  SetText(edtPeriodFrom, DayText(e.Period.From));
+  SetText(edtPeriodTo, DayText(e.Period.To));
+}
+
+bool TfrmSearch::ReadPeriod(const std::string& boxText, TPeriod& period) {
+  std::string from = Trim(WindowText(edtPeriodFrom)), to = Trim(WindowText(edtPeriodTo));
+  if (from.empty() && to.empty()) {
+    period = SplitPeriod(boxText).Period;
+    return true;
+  }
+  period = {ParseDay(from), ParseDay(to)};
+  HWND wrong = !from.empty() && !period.From ? edtPeriodFrom : !to.empty() && !period.To ? edtPeriodTo : nullptr;
+  std::string message = wrong ? "期間の日付は 2024/01/31 のように入力してください。" : "";
+  if (!wrong && period.From && period.To && period.From > period.To) {
+    wrong = edtPeriodTo;
+    message = "期間の終わりの日付が始まりの日付より前です。";
+  }
+  if (!wrong) return true;
+  ShowExclamation(Handle(), message);
+  SetFocus(wrong);
+  SendMessageA(wrong, EM_SETSEL, 0, -1);
+  return false;
+}
+
 void TfrmSearch::btnSearchClick() {
-  TComposedKeyword composed = ComposeKeyword(WindowText(cboKeyword), HeaderRows());
+  std::string boxText = WindowText(cboKeyword);
+  TPeriod period;
+  if (!ReadPeriod(boxText, period)) return;
+  TComposedKeyword composed = ComposeKeyword(SplitPeriod(boxText).Query, HeaderRows());
   if (composed.clearBox) SetText(cboKeyword, "");
-  request.Keyword = composed.Keyword;
+  request.Keyword = JoinPeriod(composed.Keyword, period);
 
   std::vector<std::string> entries;
   for (int i = 0; i < request.FolderCount && i < static_cast<int>(request.FolderIndexes.size()); ++i)

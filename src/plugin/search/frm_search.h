@@ -1,13 +1,15 @@
 // The search dialog: the folders to search (one by one from the folder tree
 // or as an alias), the search expression with its history, and header
-// conditions. Starting the search composes one Namazu expression and stores
-// the folder choice and the alias chosen.
+// conditions, and a period of mail dates. Starting the search composes one
+// expression (the period as its last word) and stores the folder choice and
+// the alias chosen.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/mailbox/folder_tree.h"
+#include "core/search/period_term.h"
 #include "core/search/search_form.h"
 #include "core/settings/aliases.h"
 #include "core/settings/settings.h"
@@ -38,13 +40,17 @@ class TfrmSearch : public Form {
   void SetFolderNames(const std::string& text);
   std::string FolderHint() const;
   std::vector<THeaderCondition> HeaderRows() const;
+  // The expression box shows `expression` without its period word, and the
+  // period fields its period.
+  void ShowExpression(const std::string& expression);
   // Which button Enter presses now (btnAdd while a header field has the focus).
   HWND DefaultButton() const { return addIsDefault_ ? btnAdd : btnSearch; }
 
   HWND grpFolder = nullptr, Label1 = nullptr, cboAlias = nullptr, btnEditAlias = nullptr, edtFolderName = nullptr,
        btnFolderBrowse = nullptr, Label2 = nullptr, cboKeyword = nullptr, grpHeader = nullptr,
        cboHeaderName = nullptr, edtHeaderKeyword = nullptr, btnAdd = nullptr, btnDelete = nullptr,
-       lstHeader = nullptr, btnSearch = nullptr, btnCancel = nullptr;
+       lstHeader = nullptr, lblPeriod = nullptr, edtPeriodFrom = nullptr, lblPeriodTo = nullptr,
+       edtPeriodTo = nullptr, btnSearch = nullptr, btnCancel = nullptr;
 
   TTVPSettings settings;
   std::vector<TFolderInfo> folders;
@@ -59,6 +65,9 @@ class TfrmSearch : public Form {
 
  private:
   void SetDefaultToAdd(bool add);
+  // The period of the fields (or, with both empty, of the box's own period
+  // word); false after telling the user what is wrong with a field.
+  bool ReadPeriod(const std::string& boxText, TPeriod& period);
   void ReloadAliases();
   static BOOL CALLBACK AddKeyPreview(HWND child, LPARAM form);
   static BOOL CALLBACK RemoveKeyPreview(HWND child, LPARAM);

@@ -218,7 +218,7 @@ void TfrmSetting::ShowPage(int page) {
     for (HWND control : pages_[p]) ShowWindow(control, p == page ? SW_SHOW : SW_HIDE);
 }
 
-bool TfrmSetting::KeyPreview(const MSG& msg) {
+bool TfrmSetting::PreviewDialogKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
   bool back = false;
   switch (msg.wParam) {

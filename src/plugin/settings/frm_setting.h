@@ -65,7 +65,7 @@ class TfrmSetting : public Form {
   OutputWindowSlot helpWindow;  // the command-line help, while it is open
 
  // Ctrl+Tab and Ctrl+Shift+Tab (and Ctrl+PageDown, Ctrl+PageUp) turn the pages.
-  bool KeyPreview(const MSG& msg) override;
+  bool PreviewDialogKey(const MSG& msg) override;
 
  protected:
   bool FormCloseQuery() override;
