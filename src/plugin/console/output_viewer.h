@@ -6,6 +6,19 @@
 
 namespace tvp {
 
+// A request to end a running command, made by the window it runs for (a stop
+// button, Esc) while the runner waits; the runner looks at it each time it
+// has handled messages.
+class RunStop {
+ public:
+  void Request() { requested_ = true; }
+  bool Requested() const { return requested_; }
+  void Clear() { requested_ = false; }
+
+ private:
+  bool requested_ = false;
+};
+
 // `finished` is 0 while a command is being captured, else 1.
 class OutputViewer {
  public:
@@ -17,6 +30,8 @@ class OutputViewer {
   virtual void RepaintNow() = 0;
   virtual void ScrollLines(int lines) = 0;
   int finished = 1;
+  // While a command is captured: its stop request (the window's stop button).
+  RunStop* stop = nullptr;
 };
 
 }  // namespace tvp

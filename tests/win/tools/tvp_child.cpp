@@ -5,7 +5,10 @@
 //                             seconds it took go into FILE
 //   tvp_child chunks          text in pieces without line feeds, then a tail
 //   tvp_child silent          nothing
-//   tvp_child stderr          one line on standard error
+//   tvp_child stderr [CODE]   one line on standard error; exits with CODE
+//   tvp_child wait FILE       waits until FILE exists (at most a minute)
+//   tvp_child tree FILE PID   starts "tvp_child wait FILE", writes its process
+//                             id into PID and waits for it
 //   tvp_child cwd             the working directory
 //   tvp_child touch FILE MS   waits MS milliseconds, then creates FILE
 //   tvp_child mknmz-fake ...  plays mknmz: writes NMZ.i into the directory of
@@ -52,6 +55,13 @@ static void PlayNamazu(const std::string& dir, int argc, char** argv) {
   if (!out.empty()) CopyFileA((dir + "namazu-fake.txt").c_str(), out.c_str(), FALSE);
 }
 
+// Until `file` exists, at most a minute (a test that never makes it fails
+// on what it finds, not by hanging).
+static void WaitForFile(const std::string& file) {
+  for (int waited = 0; GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES && waited < 60000; waited += 20)
+    Sleep(20);
+}
+
 int main(int argc, char** argv) {
   std::string name, dir = OwnDir(&name);
   if (_stricmp(name.c_str(), "namazu.exe") == 0) {
@@ -93,6 +103,19 @@ int main(int argc, char** argv) {
     Put(" line\r\ntail without a line feed");
   } else if (what == "stderr") {
     fputs("to stderr\n", stderr);
+    return argc > 2 ? atoi(argv[2]) : 0;
+  } else if (what == "wait" && argc > 2) {
+    WaitForFile(argv[2]);
+  } else if (what == "tree" && argc > 3) {
+    std::string line = "\"" + dir + name + "\" wait \"" + argv[2] + "\"";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 2;
+    if (FILE* f = fopen(argv[3], "w")) {
+      fprintf(f, "%lu\n", pi.dwProcessId);
+      fclose(f);
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
   } else if (what == "cwd") {
     char dir[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, dir);
@@ -106,11 +129,8 @@ int main(int argc, char** argv) {
       if (a == "-O" && i + 1 < argc) out = argv[i + 1];
       if (a.rfind("--wait=", 0) == 0) release = a.substr(7);
     }
-    // mknmz-wait hangs until the file of --wait= exists (at most a minute).
-    for (int waited = 0; !release.empty() && GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES &&
-                         waited < 60000;
-         waited += 20)
-      Sleep(20);
+    // mknmz-wait hangs until the file of --wait= exists.
+    if (!release.empty()) WaitForFile(release);
     char dir[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, dir);
     WIN32_FIND_DATAA fd;
