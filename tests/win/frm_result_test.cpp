@@ -352,6 +352,55 @@ TEST_F(ResultWindow, AnEmptyOrMissingResultFileIsReportedOverAnEmptyBox) {
   EXPECT_EQ(pending, "");
 }
 
+// namazu held running: the window counts the seconds with the busy cursor,
+// starts nothing else and refuses to close; Esc stops namazu, the window
+// says so, leaves no result file, and the next search works.
+TEST_F(ResultWindow, EscStopsARunningSearchAndTheNextSearchWorks) {
+  WriteSettings("[Result]\r\nConfirmCommandLine=1\r\n");
+  request.Keyword.clear();
+  std::string hold = scratch.path() + "namazu-hold", log = scratch.path() + "namazu-fake.log";
+  WriteFileText(hold, "");
+  std::string counting, closeCaption, stoppedBox, closeAfter;
+  bool criteriaOff = false, menuOff = false, closed = true, resultLeft = true;
+  size_t hitsAfter = 0;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    DeleteFileA(log.c_str());
+    w.SetKeywordText("foo");
+    static std::function<void()> tick;
+    tick = [&] {
+      std::string box = Text(w.edtResult().Handle());
+      if (!FileExists(log) || box.find("秒") == std::string::npos) return;  // namazu and one second on
+      counting = box;
+      closeCaption = Text(Button(w, "中止"));
+      criteriaOff = !IsWindowEnabled(Button(w, "条件設定(&D)..."));
+      menuOff = GetMenuState(GetMenu(w.Handle()), 0, MF_BYPOSITION) & MF_GRAYED;
+      closed = w.Close();
+      SendMessageA(w.edtResult().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+      tick = [] {};
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { tick(); });
+    w.btnSearchClick();
+    KillTimer(nullptr, timer);
+    stoppedBox = Text(w.edtResult().Handle());
+    closeAfter = Text(Button(w, "閉じる"));
+    resultLeft = FileExists(accountDir + "Namazu\\result.txt");
+    DeleteFileA(hold.c_str());
+    w.btnSearchClick();
+    hitsAfter = w.Result().Hits.size();
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(counting.rfind("検索中..... ", 0), 0u) << counting;
+  EXPECT_EQ(closeCaption, "中止");
+  EXPECT_TRUE(criteriaOff);
+  EXPECT_TRUE(menuOff);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(stoppedBox, "検索を中止しました。");
+  EXPECT_EQ(closeAfter, "閉じる");
+  EXPECT_FALSE(resultLeft);
+  EXPECT_EQ(hitsAfter, 3u);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 // A configuration file that cannot be written, or an old result that cannot
 // be removed: namazu does not run, the box keeps "検索中.....", the error is
 // told with the system's reason, and the window can search again.

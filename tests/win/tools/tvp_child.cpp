@@ -18,7 +18,8 @@
 //   (copied as namazu.exe)    plays namazu: records its working directory and
 //                             command line in namazu-fake.log next to itself and
 //                             copies namazu-fake.txt from there, if there is one,
-//                             to the file of --output= or -o
+//                             to the file of --output= or -o; while
+//                             namazu-hold is there, only once namazu-release is
 #include <windows.h>
 
 #include <cstdio>
@@ -39,6 +40,13 @@ static std::string OwnDir(std::string* name) {
   return self.substr(0, slash + 1);
 }
 
+// Until `file` exists, at most a minute (a test that never makes it fails
+// on what it finds, not by hanging).
+static void WaitForFile(const std::string& file) {
+  for (int waited = 0; GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES && waited < 60000; waited += 20)
+    Sleep(20);
+}
+
 static void PlayNamazu(const std::string& dir, int argc, char** argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, cwd);
@@ -52,14 +60,9 @@ static void PlayNamazu(const std::string& dir, int argc, char** argv) {
     if (a.rfind("--output=", 0) == 0) out = a.substr(9);
     if (a == "-o" && i + 1 < argc) out = argv[i + 1];
   }
+  if (GetFileAttributesA((dir + "namazu-hold").c_str()) != INVALID_FILE_ATTRIBUTES)
+    WaitForFile(dir + "namazu-release");
   if (!out.empty()) CopyFileA((dir + "namazu-fake.txt").c_str(), out.c_str(), FALSE);
-}
-
-// Until `file` exists, at most a minute (a test that never makes it fails
-// on what it finds, not by hanging).
-static void WaitForFile(const std::string& file) {
-  for (int waited = 0; GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES && waited < 60000; waited += 20)
-    Sleep(20);
 }
 
 int main(int argc, char** argv) {
