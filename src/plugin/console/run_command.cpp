@@ -261,9 +261,11 @@ RunResult Capture(const std::string& commandLine, const std::string& workDir, Ou
   RunResult result;
   viewer.finished = 0;
   viewer.stop = &stop;
+  if (viewer.stopChanged) viewer.stopChanged();
   ScopeExit finished([&viewer] {
     viewer.finished = 1;
     viewer.stop = nullptr;
+    if (viewer.stopChanged) viewer.stopChanged();
   });
   if (viewer.HasLines()) viewer.AppendLines({"", ""});
   viewer.AppendLines(CaptureHeaderLines(workDir, commandLine));

@@ -14,7 +14,8 @@
 //   tvp_child mknmz-fake ...  plays mknmz: writes NMZ.i into the directory of
 //                             --output-dir= or -O, holding its working
 //                             directory and arguments, and prints a line per file
-//   tvp_child mknmz-wait ...  the same once the file of --wait=FILE exists
+//   tvp_child mknmz-wait ...  the same once the file of --wait=FILE exists,
+//                             holding NMZ.lock2 there meanwhile as mknmz does
 //   (copied as namazu.exe)    plays namazu: records its working directory and
 //                             command line in namazu-fake.log next to itself and
 //                             copies namazu-fake.txt from there, if there is one,
@@ -133,7 +134,12 @@ int main(int argc, char** argv) {
       if (a.rfind("--wait=", 0) == 0) release = a.substr(7);
     }
     // mknmz-wait hangs until the file of --wait= exists.
-    if (!release.empty()) WaitForFile(release);
+    if (!release.empty()) {
+      std::string lock = out + "\\NMZ.lock2";
+      if (FILE* f = fopen(lock.c_str(), "wb")) fclose(f);
+      WaitForFile(release);
+      DeleteFileA(lock.c_str());
+    }
     char dir[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, dir);
     WIN32_FIND_DATAA fd;
