@@ -73,9 +73,17 @@ class ChildProcess {
   HANDLE Process() const { return process_.Get(); }
   bool Ended() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; }
   // Ends the program and, with its job, everything it started.
+  // Termination is asynchronous: wait (bounded) until every process of the
+  // job is gone, so that none writes after the caller cleans up.
   void Stop() {
     if (!job_ || !TerminateJobObject(job_.Get(), kStoppedExitCode)) TerminateProcess(process_.Get(), kStoppedExitCode);
+    DWORD start = GetTickCount();
     WaitForSingleObject(process_.Get(), kStopWaitMs);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info;
+    while (job_ && GetTickCount() - start < kStopWaitMs &&
+           QueryInformationJobObject(job_.Get(), JobObjectBasicAccountingInformation, &info, sizeof info, nullptr) &&
+           info.ActiveProcesses > 0)
+      Sleep(10);
   }
   unsigned long ExitCode() const {
     DWORD code = 0;
