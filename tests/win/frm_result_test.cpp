@@ -361,7 +361,7 @@ TEST_F(ResultWindow, EscStopsARunningSearchAndTheNextSearchWorks) {
   std::string hold = scratch.path() + "namazu-hold", log = scratch.path() + "namazu-fake.log";
   WriteFileText(hold, "");
   std::string counting, closeCaption, stoppedBox, closeAfter;
-  bool criteriaOff = false, menuOff = false, closed = true, resultLeft = true;
+  bool criteriaOff = false, menuOff = false, menuBack = true, closed = true, resultLeft = true;
   size_t hitsAfter = 0;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     DeleteFileA(log.c_str());
@@ -373,7 +373,9 @@ TEST_F(ResultWindow, EscStopsARunningSearchAndTheNextSearchWorks) {
       counting = box;
       closeCaption = Text(Button(w, "中止"));
       criteriaOff = !IsWindowEnabled(Button(w, "条件設定(&D)..."));
-      menuOff = GetMenuState(GetMenu(w.Handle()), 0, MF_BYPOSITION) & MF_GRAYED;
+      HMENU bar = GetMenu(w.Handle());
+      menuOff = GetMenuItemCount(bar) > 0;
+      for (int i = 0; i < GetMenuItemCount(bar); ++i) menuOff &= (GetMenuState(bar, i, MF_BYPOSITION) & MF_GRAYED) != 0;
       closed = w.Close();
       SendMessageA(w.edtResult().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
       tick = [] {};
@@ -383,6 +385,8 @@ TEST_F(ResultWindow, EscStopsARunningSearchAndTheNextSearchWorks) {
     KillTimer(nullptr, timer);
     stoppedBox = Text(w.edtResult().Handle());
     closeAfter = Text(Button(w, "閉じる"));
+    HMENU bar = GetMenu(w.Handle());
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) menuBack &= !(GetMenuState(bar, i, MF_BYPOSITION) & MF_GRAYED);
     resultLeft = FileExists(accountDir + "Namazu\\result.txt");
     DeleteFileA(hold.c_str());
     w.btnSearchClick();
@@ -397,6 +401,7 @@ TEST_F(ResultWindow, EscStopsARunningSearchAndTheNextSearchWorks) {
   EXPECT_EQ(stoppedBox, "検索を中止しました。");
   EXPECT_EQ(closeAfter, "閉じる");
   EXPECT_FALSE(resultLeft);
+  EXPECT_TRUE(menuBack);
   EXPECT_EQ(hitsAfter, 3u);
   EXPECT_TRUE(ui.messages.empty());
 }
