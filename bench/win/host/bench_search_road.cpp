@@ -3,7 +3,8 @@
 //   Almail.exe road NAMAZU PERL MAILS   an account of MAILS mails, all holding one word, indexed by the real
 //                                       mknmz: namazu alone vs the whole search of the result window
 //   Almail.exe latency NAMAZU PERL MAILS  the same account: how late a 10 ms timer of the host's thread
-//                                       fires while the result window searches (goal < 100 ms)
+//                                       fires while the result window searches (goal < 100 ms); a slow
+//                                       search stopped with Esc: how soon the window is back
 //   Almail.exe mail BYTES               ShowMail of a mail of BYTES bytes (JIS, converted; then UTF-8 in base64)
 //   Almail.exe open                     opening the result window (created, shown, painted, closed)
 // Each figure is the best of three runs, printed on standard error; ratios as "ratio: x.xx".
@@ -19,6 +20,7 @@
 #include "core/indexing/mknmz.h"
 #include "core/common/paths.h"
 #include "core/results/highlight.h"
+#include "core/search/namazu_reason.h"
 #include "core/search/search_exec.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
@@ -164,11 +166,46 @@ int Latency(const std::string& namazu, const std::string& perl, int mails) {
     ticks += g_ticks.size() - 2;
   }
   window.Close();
-  DestroyWindow(host);
   fprintf(stderr, "search of %d mails (best %.2f s), 3 runs: a %.0f ms timer fired %zu times, latest %.0f ms late\n",
           mails, searchSeconds, periodMs, ticks, worst);
   fprintf(stderr, "ratio: %.2f (longest delay / the 100 ms goal)\n", worst / 100.0);
-  return worst < 100 ? 0 : 1;
+
+  // A slow search (every hit) stopped with Esc 300 ms in: how soon the
+  // window is back, what it says, and that the next search works.
+  WriteText(account + "tarvikp.ini", "[Command]\r\nnamazuPath=" + namazu + "\r\nnamazuOption=\r\n"
+                                     "[Search]\r\nListCount=All\r\n");
+  TfrmResult slow(host, request);
+  slow.Show();
+  ProcessMessages();
+  slow.SetKeywordText("commonword");
+  static TfrmResult* s_slow;
+  static LONGLONG s_escAt, s_startAt;
+  s_slow = &slow;
+  s_escAt = 0;
+  s_startAt = now();
+  UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+    LARGE_INTEGER t, f;
+    QueryPerformanceCounter(&t);
+    QueryPerformanceFrequency(&f);
+    if (s_escAt || (t.QuadPart - s_startAt) * 1000 / f.QuadPart < 300) return;
+    s_escAt = t.QuadPart;
+    SendMessageA(s_slow->edtResult().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  slow.btnSearchClick();
+  LONGLONG backAt = now();
+  KillTimer(nullptr, timer);
+  std::string said = slow.edtResult().Edit().Text();
+  bool resultLeft = GetFileAttributesA((account + "Namazu\\result.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+  slow.btnSearchClick();
+  size_t nextHits = slow.Result().Hits.size();
+  slow.Close();
+  DestroyWindow(host);
+  bool stopped = s_escAt != 0 && said == kSearchStoppedMessage;
+  fprintf(stderr, "a search of every hit stopped with Esc after 0.30 s: %s, the window back %.0f ms after Esc, "
+                  "result file %s, the next search %zu hits\n",
+          stopped ? "stopped" : "NOT stopped", s_escAt ? double(backAt - s_escAt) * 1000.0 / double(freq.QuadPart) : -1.0,
+          resultLeft ? "LEFT" : "gone", nextHits);
+  return worst < 100 && stopped && !resultLeft && nextHits == static_cast<size_t>(mails) ? 0 : 1;
 }
 
 // Base64 in lines of 76 characters, as mail carries it.
