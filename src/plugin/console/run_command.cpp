@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 #include "core/indexing/command_output.h"
 #include "plugin/forms/form.h"
@@ -46,10 +47,37 @@ STARTUPINFOA StartupTemplate(WORD show) {
   return si;
 }
 
+// Job objects, looked up at run time: a system without them (before
+// Windows 2000) still loads the plug-in.
+struct JobFunctions {
+  decltype(&CreateJobObjectA) create = nullptr;
+  decltype(&AssignProcessToJobObject) assign = nullptr;
+  decltype(&TerminateJobObject) terminate = nullptr;
+  decltype(&QueryInformationJobObject) query = nullptr;
+
+  static const JobFunctions& Get() {
+    static const JobFunctions functions = [] {
+      JobFunctions f;
+      HMODULE kernel = GetModuleHandleA("kernel32.dll");
+      auto find = [kernel](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, name)));
+      };
+      find(f.create, "CreateJobObjectA");
+      find(f.assign, "AssignProcessToJobObject");
+      find(f.terminate, "TerminateJobObject");
+      find(f.query, "QueryInformationJobObject");
+      if (!f.assign || !f.terminate || !f.query) f.create = nullptr;
+      return f;
+    }();
+    return functions;
+  }
+};
+
 // A started program in a job of its own, so that a stop ends the programs
 // it started too (perl runs mknmz; the test bridge runs a shim). Where a job
-// cannot be had (an older system that nests none), a stop ends the program
-// alone.
+// cannot be had (an older system, or one that nests none), a stop ends the
+// program alone.
 class ChildProcess {
  public:
   ChildProcess() = default;
@@ -65,8 +93,9 @@ class ChildProcess {
       return false;
     process_.Reset(pi.hProcess);
     UniqueHandle thread(pi.hThread);
-    job_.Reset(CreateJobObjectA(nullptr, nullptr));
-    if (job_ && !AssignProcessToJobObject(job_.Get(), process_.Get())) job_.Reset();
+    const JobFunctions& jobs = JobFunctions::Get();
+    if (jobs.create) job_.Reset(jobs.create(nullptr, nullptr));
+    if (job_ && !jobs.assign(job_.Get(), process_.Get())) job_.Reset();
     ResumeThread(thread.Get());
     return true;
   }
@@ -76,12 +105,13 @@ class ChildProcess {
   // Termination is asynchronous: wait (bounded) until every process of the
   // job is gone, so that none writes after the caller cleans up.
   void Stop() {
-    if (!job_ || !TerminateJobObject(job_.Get(), kStoppedExitCode)) TerminateProcess(process_.Get(), kStoppedExitCode);
+    const JobFunctions& jobs = JobFunctions::Get();
+    if (!job_ || !jobs.terminate(job_.Get(), kStoppedExitCode)) TerminateProcess(process_.Get(), kStoppedExitCode);
     DWORD start = GetTickCount();
     WaitForSingleObject(process_.Get(), kStopWaitMs);
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info;
     while (job_ && GetTickCount() - start < kStopWaitMs &&
-           QueryInformationJobObject(job_.Get(), JobObjectBasicAccountingInformation, &info, sizeof info, nullptr) &&
+           jobs.query(job_.Get(), JobObjectBasicAccountingInformation, &info, sizeof info, nullptr) &&
            info.ActiveProcesses > 0)
       Sleep(10);
   }
