@@ -406,6 +406,47 @@ TEST_F(ResultWindow, EscStopsARunningSearchAndTheNextSearchWorks) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A result file that namazu leaves but that cannot be read ends the search
+// with an error box: the window is whole again (its button, menus and
+// closing), as after any other end of a search.
+TEST_F(ResultWindow, AnErrorWhileNamazuRunsLeavesTheWindowWholeAgain) {
+  WriteSettings("");
+  request.Keyword.clear();
+  std::string hold = scratch.path() + "namazu-hold", log = scratch.path() + "namazu-fake.log";
+  std::string result = accountDir + "Namazu\\result.txt";
+  WriteFileText(hold, "");
+  static std::function<void()> tick;
+  UniqueHandle locked;
+  std::string closeAfter;
+  bool menuBack = true, closed = false;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    DeleteFileA(log.c_str());
+    w.SetKeywordText("foo");
+    // Once namazu runs, a result it cannot replace and the window cannot read.
+    tick = [&] {
+      if (!FileExists(log)) return;
+      WriteFileText(result, "locked");
+      locked.Reset(CreateFileA(result.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+      WriteFileText(scratch.path() + "namazu-release", "");
+      tick = [] {};
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { tick(); });
+    w.btnSearchClick();
+    KillTimer(nullptr, timer);
+    locked.Reset();
+    closeAfter = Text(Button(w, "閉じる"));
+    HMENU bar = GetMenu(w.Handle());
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) menuBack &= !(GetMenuState(bar, i, MF_BYPOSITION) & MF_GRAYED);
+    closed = w.Close();
+  }));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "検索結果のファイルを読み込めません。\n" + result);
+  EXPECT_EQ(closeAfter, "閉じる");
+  EXPECT_TRUE(menuBack);
+  EXPECT_TRUE(closed);
+  DeleteFileA(hold.c_str());
+}
+
 // A configuration file that cannot be written, or an old result that cannot
 // be removed: namazu does not run, the box keeps "検索中.....", the error is
 // told with the system's reason, and the window can search again.
