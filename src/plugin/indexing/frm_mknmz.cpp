@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/common/sjis.h"
 #include "core/indexing/mknmz.h"
@@ -232,10 +233,11 @@ TFolderOutcome TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_
   MknmzCommand command =
       MknmzCommandFor(settings, mknmzOutputDir, folder.Dir, host::GetAccount(Tag()), drive, captured);
   // mknmz writes the index proper under NMZ.lock (it renames its new files
-  // into place): a stop waits for that step to end, so that the index is
-  // the old one or the new one.
+  // into place): a stop that finds it there lets mknmz finish, so that the
+  // index is the old one or the new one.
   std::string writing = longOutputDir + "\\NMZ.lock";
-  stop_.HoldWhile([writing] { return DiskFileSystem().FileExists(writing); });
+  auto finishing = std::make_shared<bool>(false);
+  stop_.HoldWhile([writing, finishing] { return *finishing || (*finishing = DiskFileSystem().FileExists(writing)); });
   ScopeExit noHold([this] { stop_.HoldWhile(nullptr); });
   RunResult run = RunIndexer(command.commandLine, command.workDir, folder.Title, n, total);
   if (drive) {
