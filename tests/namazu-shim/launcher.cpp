@@ -4,9 +4,12 @@
 // launcher runs the shim script "namazu-shim" next to it through Wine's own
 // spawn call (which waits and returns the exit status), lets the shim write
 // everything into a temporary file, and copies that file to its standard
-// output. To its caller it is an ordinary Windows console program.
+// output (and what went to standard error to its standard error, when that is
+// not the same handle). To its caller it is an ordinary Windows console
+// program; ending it (a stop) makes the shim end the Linux program too.
 //
-// Shim arguments: role, Linux working directory, Linux output file, then this
+// Shim arguments: role, Linux working directory, Linux output file, Linux
+// error file ("-": into the output file, in order of writing), then this
 // program's own arguments as they were given (Shift-JIS), except that absolute
 // Windows paths, alone or after "=" (--output-dir=Z:\...), become Linux paths:
 // only Wine can resolve the hashed 8.3 names that GetShortPathNameA yields.
@@ -121,8 +124,8 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
-void CopyFileToStdout(const std::string& path) {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+void CopyFileTo(const std::string& path, DWORD stdHandle) {
+  HANDLE out = GetStdHandle(stdHandle);
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return;  // nobody listens
   HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (in == INVALID_HANDLE_VALUE) return;
@@ -168,15 +171,22 @@ int main() {
     return Fail("cannot map a path to Linux");
   }
 
-  std::vector<std::string> args = {shim, role, workDir, output};
+  // A caller that keeps standard error apart (a hidden run) gets it apart.
+  std::string errorFile = std::string(tempFile) + ".err", errors = "-";
+  if (GetStdHandle(STD_ERROR_HANDLE) != GetStdHandle(STD_OUTPUT_HANDLE)) errors = UnixPath(errorFile);
+  if (errors.empty()) errors = "-";
+
+  std::vector<std::string> args = {shim, role, workDir, output, errors};
   for (const std::string& a : SplitArguments(GetCommandLineA())) args.push_back(ShimArgument(a));
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
 
   LONG status = spawn(argv.data(), 1);
-  CopyFileToStdout(tempFile);
+  CopyFileTo(tempFile, STD_OUTPUT_HANDLE);
+  CopyFileTo(errorFile, STD_ERROR_HANDLE);
   DeleteFileA(tempFile);
+  DeleteFileA(errorFile.c_str());
   // Below 256 it is the shim's exit status; above, the spawn itself failed.
   if (static_cast<ULONG>(status) > 255) return Fail("cannot run namazu-shim");
   return static_cast<int>(status);

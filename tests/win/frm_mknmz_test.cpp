@@ -253,16 +253,23 @@ TEST_F(MknmzDialog, CloseOnFinishClosesAfterAManualUpdate) {
   EXPECT_NE(Read("Mknmz", "LastDate"), "(absent)");
 }
 
-TEST_F(MknmzDialog, AMissingIndexerIsReportedAndTheUpdateGoesOn) {
-  WriteSettings("ShowWindow=0\r\nNowCountMail=3\r\n", "PerlPath=Z:\\nowhere\\perl.exe\r\n");
+// Every folder failed: the counter and the date stay as they were, and the
+// status says so.
+TEST_F(MknmzDialog, AMissingIndexerIsReportedAndTheUpdateGoesOnWithoutCountingIt) {
+  WriteSettings("ShowWindow=0\r\nNowCountMail=3\r\nLastDate=2020/01/02 03:04\r\n",
+                "PerlPath=Z:\\nowhere\\perl.exe\r\n");
+  std::string status;
   ASSERT_TRUE(Open([&](TfrmMknmz& d) {
-    Tick(d, {0, 1});
+    Tick(d, {0, 2});
     d.btnUpdateIndexClick();
+    status = Status(d);
     d.btnCancelClick();
   }));
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_NE(ui.messages[0].text.find("エラーコード： "), std::string::npos);
-  EXPECT_EQ(Read("Mknmz", "NowCountMail"), "0");
+  EXPECT_EQ(Read("Mknmz", "NowCountMail"), "3");
+  EXPECT_EQ(Read("Mknmz", "LastDate"), "2020/01/02 03:04");
+  EXPECT_EQ(status, "失敗がありました  失敗 2");
 }
 
 TEST_F(MknmzDialog, TheMenusIndexCommandOpensTheDialog) {
@@ -397,26 +404,23 @@ TEST_F(MknmzDialog, AltLOnTheLabelFocusesTheFolderList) {
   EXPECT_TRUE(onList);
 }
 
-// Closing the dialog while the indexer runs (the output window keeps messages
-// flowing) waits for the run: its date is saved and its output window closed.
-TEST_F(MknmzDialog, ClosingWhileTheIndexerRunsClosesAfterTheRunWithItsDate) {
+// Closing the dialog while the indexer runs stops the run and then closes:
+// nothing was indexed, so no date; its output window goes with it.
+TEST_F(MknmzDialog, ClosingWhileTheIndexerRunsStopsItAndCloses) {
   std::string release = scratch.path() + "release";
-  WriteSettings("", "mknmzPath=mknmz-wait\r\nmknmzOption=--wait=" + release + "\r\n");
+  WriteSettings("LastDate=2020/01/02 03:04\r\n", "mknmzPath=mknmz-wait\r\nmknmzOption=--wait=" + release + "\r\n");
   static TfrmMknmz* s_dialog;
-  static std::string s_release;
-  s_release = release;
+  s_dialog = nullptr;
   HWND output = nullptr;
   bool closedByTheRun = false;
   ASSERT_TRUE(Open([&](TfrmMknmz& d) {
     Tick(d, {2});
     s_dialog = &d;
-    // Once the run is under way (its output window is up): the user closes
-    // the dialog, then the indexer ends.
+    // Once the run is under way (its output window is up), the user closes the dialog.
     UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
       if (!s_dialog->outputWindow.Get()) return;
       KillTimer(nullptr, id);
       SendMessageA(s_dialog->Handle(), WM_CLOSE, 0, 0);
-      WriteFileText(s_release, "");
     });
     d.btnUpdateIndexClick();
     KillTimer(nullptr, timer);
@@ -426,9 +430,58 @@ TEST_F(MknmzDialog, ClosingWhileTheIndexerRunsClosesAfterTheRunWithItsDate) {
   }));
   EXPECT_TRUE(closedByTheRun);
   EXPECT_EQ(output, nullptr);  // closed with the dialog
-  EXPECT_TRUE(FileExists(accountDir + "Namazu\\b001\\NMZ.i"));
-  EXPECT_EQ(Read("Mknmz", "LastDate").size(), 16u);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(FileExists(accountDir + "Namazu\\b001\\NMZ.i"));
+  EXPECT_FALSE(FileExists(accountDir + "Namazu\\b001\\NMZ.lock2"));
+  EXPECT_EQ(Read("Mknmz", "LastDate"), "2020/01/02 03:04");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "インデックスの作成を中止しました。\n\n中止: 1 (表計算)");
+}
+
+// The output window's stop button ends the running indexer: its lock is
+// gone, the folders after it are not run, the dialog, the output and a box
+// say which were done, stopped and skipped; the next update works.
+TEST_F(MknmzDialog, AStoppedUpdateSaysWhatRanAndTheNextOneWorks) {
+  std::string release = scratch.path() + "release";
+  WriteSettings("NowCountMail=7\r\n", "mknmzPath=mknmz-wait\r\nmknmzOption=--wait=" + release + "\r\n");
+  static TfrmMknmz* s_dialog;
+  static std::string s_cancelCaption;
+  s_dialog = nullptr;
+  std::string status, caption, output, count;
+  bool stoppedLockGone = false, secondDone = false;
+  ASSERT_TRUE(Open([&](TfrmMknmz& d) {
+    Tick(d, {0, 2, 8});  // 郵便受け, 表計算, 会議録
+    s_dialog = &d;
+    WriteFileText(release, "");  // the first folder runs through
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+      TfrmWindow* w = s_dialog->outputWindow.Get();
+      if (!w || w->Caption().find("(2/3)") == std::string::npos) return;
+      KillTimer(nullptr, id);
+      s_cancelCaption = WindowText(s_dialog->btnCancel);
+      SendMessageA(w->btnStop, BM_CLICK, 0, 0);
+    });
+    std::string lockOf2 = accountDir + "Namazu\\b001\\NMZ.lock2";
+    d.btnUpdateIndexClick();
+    KillTimer(nullptr, timer);
+    status = Status(d);
+    caption = d.outputWindow.Get()->Caption();
+    output = d.outputWindow.Get()->edt.Text();
+    count = Read("Mknmz", "NowCountMail");
+    stoppedLockGone = !FileExists(lockOf2);
+    d.btnUpdateIndexClick();  // release is there: all three run
+    secondDone = Status(d).rfind("前回更新日時: ", 0) == 0;
+    d.btnCancelClick();
+  }));
+  EXPECT_EQ(s_cancelCaption, "中止");
+  EXPECT_EQ(status, "中止しました  完了 1 / 中止 1 / 未実行 1");
+  EXPECT_NE(caption.find("(2/3) ... 中止"), std::string::npos) << caption;
+  EXPECT_NE(output.find("完了: 1 (郵便受け)\r\n中止: 1 (表計算)\r\n未実行: 1 (会議録)"), std::string::npos) << output;
+  EXPECT_EQ(count, "0");  // one folder was done
+  EXPECT_TRUE(stoppedLockGone);
+  EXPECT_TRUE(secondDone);
+  EXPECT_TRUE(FileExists(accountDir + "Namazu\\b001\\NMZ.i"));  // the stopped folder, done the second time
+  ASSERT_EQ(ui.messages.size(), 1u);  // the stop's box; no question about a left-over lock
+  EXPECT_EQ(ui.messages[0].text,
+            "インデックスの作成を中止しました。\n\n完了: 1 (郵便受け)\n中止: 1 (表計算)\n未実行: 1 (会議録)");
 }
 
 TEST_F(MknmzDialog, AnIndexDirectoryThatCannotBeMadeIsReportedAndNotIndexed) {

@@ -353,6 +353,101 @@ TEST_F(ResultWindow, AnEmptyOrMissingResultFileIsReportedOverAnEmptyBox) {
   EXPECT_EQ(pending, "");
 }
 
+// namazu held running: the window counts the seconds with the busy cursor,
+// starts nothing else and refuses to close; Esc stops namazu, the window
+// says so, leaves no result file, and the next search works.
+TEST_F(ResultWindow, EscStopsARunningSearchAndTheNextSearchWorks) {
+  WriteSettings("[Result]\r\nConfirmCommandLine=1\r\n");
+  request.Keyword.clear();
+  std::string hold = scratch.path() + "namazu-hold", log = scratch.path() + "namazu-fake.log";
+  WriteFileText(hold, "");
+  std::string counting, closeCaption, stoppedBox, closeAfter;
+  bool criteriaOff = false, menuOff = false, menuBack = true, closed = true, resultLeft = true;
+  size_t hitsAfter = 0;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    DeleteFileA(log.c_str());
+    w.SetKeywordText("foo");
+    static std::function<void()> tick;
+    tick = [&] {
+      std::string box = Text(w.edtResult().Handle());
+      if (!FileExists(log) || box.find("秒") == std::string::npos) return;  // namazu and one second on
+      counting = box;
+      closeCaption = Text(Button(w, "中止"));
+      criteriaOff = !IsWindowEnabled(Button(w, "条件設定(&D)..."));
+      HMENU bar = GetMenu(w.Handle());
+      menuOff = GetMenuItemCount(bar) > 0;
+      for (int i = 0; i < GetMenuItemCount(bar); ++i) menuOff &= (GetMenuState(bar, i, MF_BYPOSITION) & MF_GRAYED) != 0;
+      closed = w.Close();
+      SendMessageA(w.edtResult().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+      tick = [] {};
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { tick(); });
+    w.btnSearchClick();
+    KillTimer(nullptr, timer);
+    stoppedBox = Text(w.edtResult().Handle());
+    closeAfter = Text(Button(w, "閉じる"));
+    HMENU bar = GetMenu(w.Handle());
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) menuBack &= !(GetMenuState(bar, i, MF_BYPOSITION) & MF_GRAYED);
+    resultLeft = FileExists(accountDir + "Namazu\\result.txt");
+    DeleteFileA(hold.c_str());
+    w.btnSearchClick();
+    hitsAfter = w.Result().Hits.size();
+    w.btnCloseClick();
+  }));
+  EXPECT_EQ(counting.rfind("検索中..... ", 0), 0u) << counting;
+  EXPECT_EQ(closeCaption, "中止");
+  EXPECT_TRUE(criteriaOff);
+  EXPECT_TRUE(menuOff);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(stoppedBox, "検索を中止しました。");
+  EXPECT_EQ(closeAfter, "閉じる");
+  EXPECT_FALSE(resultLeft);
+  EXPECT_TRUE(menuBack);
+  EXPECT_EQ(hitsAfter, 3u);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A result file that namazu leaves but that cannot be read ends the search
+// with an error box: the window is whole again (its button, menus and
+// closing), as after any other end of a search.
+TEST_F(ResultWindow, AnErrorWhileNamazuRunsLeavesTheWindowWholeAgain) {
+  WriteSettings("");
+  request.Keyword.clear();
+  std::string hold = scratch.path() + "namazu-hold", log = scratch.path() + "namazu-fake.log";
+  std::string result = accountDir + "Namazu\\result.txt";
+  WriteFileText(hold, "");
+  static std::function<void()> tick;
+  UniqueHandle locked;
+  std::string closeAfter;
+  bool menuBack = true, closed = false;
+  ASSERT_TRUE(Open([&](TfrmResult& w) {
+    DeleteFileA(log.c_str());
+    w.SetKeywordText("foo");
+    // Once namazu runs, a result it cannot replace and the window cannot read.
+    tick = [&] {
+      if (!FileExists(log)) return;
+      WriteFileText(result, "locked");
+      locked.Reset(CreateFileA(result.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+      WriteFileText(scratch.path() + "namazu-release", "");
+      tick = [] {};
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { tick(); });
+    w.btnSearchClick();
+    KillTimer(nullptr, timer);
+    locked.Reset();
+    closeAfter = Text(Button(w, "閉じる"));
+    HMENU bar = GetMenu(w.Handle());
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) menuBack &= !(GetMenuState(bar, i, MF_BYPOSITION) & MF_GRAYED);
+    closed = w.Close();
+  }));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "検索結果のファイルを読み込めません。\n" + result);
+  EXPECT_EQ(closeAfter, "閉じる");
+  EXPECT_TRUE(menuBack);
+  EXPECT_TRUE(closed);
+  DeleteFileA(hold.c_str());
+}
+
 // A configuration file that cannot be written, or an old result that cannot
 // be removed: namazu does not run, the box keeps "検索中.....", the error is
 // told with the system's reason, and the window can search again.

@@ -4,7 +4,12 @@
 // that folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 #include "core/common/ini.h"
+#include "plugin/win/raii.h"
 #include "plugin/indexing/frm_mknmz.h"
 #include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
@@ -28,20 +33,20 @@ const SampleFolder kFolders[] = {
     {"b003", "minutesonly", 4},         {"b004", "nototrip", 3},
 };
 
-class RealIndexer : public SampleAccount<testing::TestWithParam<bool>> {
- protected:
-  // Hits of the real namazu for `word` in one index directory.
-  int Count(const std::string& indexDir, const std::string& word) {
-    std::string out;
-    int rc = RunCaptured("\"" + ShimDir() + "namazu.exe\" --count \"" + word + "\" \"" + indexDir + "\"", indexDir, &out);
-    EXPECT_EQ(rc, 0) << out;
-    return ToInt(out);
-  }
-  static int ToInt(const std::string& s) {
-    size_t at = s.find_first_of("0123456789");
-    return at == std::string::npos ? -1 : atoi(s.c_str() + at);
-  }
-};
+int ToInt(const std::string& s) {
+  size_t at = s.find_first_of("0123456789");
+  return at == std::string::npos ? -1 : atoi(s.c_str() + at);
+}
+
+// Hits of the real namazu for `word` in one index directory.
+int Count(const std::string& indexDir, const std::string& word) {
+  std::string out;
+  int rc = RunCaptured("\"" + ShimDir() + "namazu.exe\" --count \"" + word + "\" \"" + indexDir + "\"", indexDir, &out);
+  EXPECT_EQ(rc, 0) << out;
+  return ToInt(out);
+}
+
+class RealIndexer : public SampleAccount<testing::TestWithParam<bool>> {};
 
 }  // namespace
 
@@ -87,3 +92,107 @@ TEST_P(RealIndexer, EveryMailFolderGetsAWorkingIndexOfItsOwnMails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputWindowAndHidden, RealIndexer, testing::Values(true, false));
+
+namespace {
+
+class RealStoppedUpdate : public SampleAccount<> {};
+
+// Whether a Linux process of the bridge still runs mknmz. Wine takes a
+// stopped launcher for ended before the kernel has killed the shim and mknmz
+// after it (a few milliseconds later).
+bool LinuxMknmzRuns() {
+  WIN32_FIND_DATAA found;
+  FindHandle dir(FindFirstFileA("Z:\\proc\\*", &found));
+  if (!dir) return false;
+  do {
+    if (found.cFileName[0] < '1' || found.cFileName[0] > '9') continue;
+    std::string cmdline = ReadFileText(std::string("Z:\\proc\\") + found.cFileName + "\\cmdline");
+    if (cmdline.find("/usr/bin/mknmz") != std::string::npos) return true;
+  } while (FindNextFileA(dir.Get(), &found));
+  return false;
+}
+
+// A file there that was last written before the dialog had cleaned up after
+// a stop. One written after it was written by mknmz in those milliseconds
+// (the bridge's delay above; on Windows the job is gone first): reported,
+// not a fault of the plug-in.
+bool LeftBeforeCleanUp(const std::string& path, const FILETIME& cleanedUp) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (CompareFileTime(&data.ftLastWriteTime, &cleanedUp) <= 0) return true;
+  printf("(%s written by mknmz after the stop's clean-up)\n", path.c_str());
+  return false;
+}
+
+TfrmMknmz* g_stopped = nullptr;
+DWORD g_stopAt = 0;
+
+}  // namespace
+
+// Updates stopped at random moments: after each, no lock or temporary file
+// is left, each index is the old one or the new one (namazu answers with
+// the count it had or the count of every mail), and a folder after a stopped
+// one keeps its old index. TVP_STOP_RUNS says how many (3 unless set).
+TEST_F(RealStoppedUpdate, AnUpdateStoppedAtRandomMomentsLeavesEveryIndexOldOrNew) {
+  const char* runsText = getenv("TVP_STOP_RUNS");
+  const int runs = runsText ? atoi(runsText) : 3;
+  const std::string settings = "[Command]\r\nPerlPath=" + ShimDir() + "perl.exe\r\nmknmzPath=C:\\namazu\\bin\\mknmz\r\n"
+                               "mknmzOption=--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"\r\n";
+  struct Watched {
+    std::string box, index, word;
+    int count;  // what its index finds now
+  } watched[] = {{"Inbox.box", accountDir + "Namazu\\inbox", "inboxonly", 0},
+                 {"user003.box", accountDir + "Namazu\\b003", "minutesonly", 0}};
+  std::mt19937 random(std::random_device{}());
+  for (int run = 0; run <= runs; ++run) {
+    bool stopping = run > 0;  // the first run builds the indexes
+    for (const Watched& w : watched) {
+      if (!stopping) break;
+      ASSERT_TRUE(CopyFileA((accountDir + w.box + "\\1.alm").c_str(),
+                            (accountDir + w.box + "\\" + std::to_string(100 + run) + ".alm").c_str(), FALSE));
+    }
+    WriteFileText(IniPath(), "[Mknmz]\r\nShowWindow=" + std::to_string(run % 2) + "\r\n" + settings);
+    // Two folders take about 0.9 s here: most stops fall inside a run.
+    const DWORD delay = stopping ? std::uniform_int_distribution<DWORD>(0, 900)(random) : 0;
+    g_stopAt = delay;
+    std::string status;
+    FILETIME cleanedUp = {};
+    ASSERT_TRUE(WhileModal([&] { ShowIndexUpdateDialog(host); },
+                           [&](Form& f) {
+                             auto& d = dynamic_cast<TfrmMknmz&>(f);
+                             d.lstFolder.SetChecked(0, true);  // 郵便受け
+                             d.lstFolder.SetChecked(8, true);  // 会議録
+                             g_stopped = stopping ? &d : nullptr;
+                             g_stopAt += GetTickCount();
+                             UINT_PTR timer = SetTimer(nullptr, 0, 5, [](HWND, UINT, UINT_PTR, DWORD) {
+                               if (!g_stopped || GetTickCount() < g_stopAt) return;
+                               SendMessageA(g_stopped->btnCancel, BM_CLICK, 0, 0);
+                               g_stopped = nullptr;
+                             });
+                             d.btnUpdateIndexClick();
+                             KillTimer(nullptr, timer);
+                             GetSystemTimeAsFileTime(&cleanedUp);
+                             status = StatusText(d.sbrInfo);
+                             d.btnCancelClick();
+                           },
+                           50, 120000));
+    for (DWORD start = GetTickCount(); LinuxMknmzRuns() && GetTickCount() - start < 5000;) Sleep(10);
+    bool changed[2];
+    for (int i = 0; i < 2; ++i) {
+      Watched& w = watched[i];
+      for (const char* mask : {"\\NMZ.lock", "\\NMZ.lock2", "\\NMZ.i.tmp", "\\NMZ.flist"})
+        EXPECT_FALSE(LeftBeforeCleanUp(w.index + mask, cleanedUp)) << run << mask;
+      int now = Count(w.index, w.word), all = (i == 0 ? 6 : 4) + run;
+      if (!stopping) {
+        ASSERT_EQ(now, all);
+      }
+      EXPECT_TRUE(now == w.count || now == all) << "run " << run << " " << w.index << ": " << now;
+      changed[i] = now != w.count;
+      w.count = now;
+    }
+    EXPECT_TRUE(changed[0] || !changed[1]) << "run " << run << ": the second folder ran after a stop";
+    if (stopping)
+      printf("stop %2d after %4lu ms (%s): %s, %s / %s\n", run, static_cast<unsigned long>(delay),
+             run % 2 ? "output window" : "hidden", status.c_str(), changed[0] ? "new" : "old", changed[1] ? "new" : "old");
+  }
+}

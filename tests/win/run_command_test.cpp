@@ -1,10 +1,13 @@
 // Starting programs: waiting, capturing into an output window, failures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/common/sjis.h"
 #include "core/indexing/command_output.h"
 #include "plugin/console/frm_window.h"
 #include "plugin/console/run_command.h"
+#include "plugin/win/raii.h"
 #include "win/win_support.h"
 
 using namespace tvp;
@@ -233,4 +236,74 @@ TEST_F(RunCommandTest, ALongRunKeepsItsLastLinesAndSaysHowManyWereDropped) {
   EXPECT_EQ(dropped + lines.size() - 1, static_cast<unsigned long long>(blocks) * 1000);
   EXPECT_EQ(lines.back(), "last of block " + std::to_string(blocks - 1));
   EXPECT_EQ(window->edt.View().LineCount(), static_cast<int>(lines.size()) + 1);
+}
+
+namespace {
+
+// A thread timer whose first tick, dispatched while a command runs, does
+// `action` once the file `ready` exists ("" for at once).
+struct TickDuringRun {
+  static TickDuringRun* current;
+  TickDuringRun(std::string ready, std::function<void()> action) : ready(std::move(ready)), action(std::move(action)) {
+    current = this;
+    timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { current->Tick(); });
+  }
+  ~TickDuringRun() {
+    KillTimer(nullptr, timer);
+    current = nullptr;
+  }
+  void Tick() {
+    if (done || (!ready.empty() && !FileExists(ready))) return;
+    done = true;
+    action();
+  }
+  std::string ready;
+  std::function<void()> action;
+  UINT_PTR timer = 0;
+  bool done = false;
+};
+TickDuringRun* TickDuringRun::current = nullptr;
+
+bool ProcessEnded(DWORD id) {
+  UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+  return !process || WaitForSingleObject(process.Get(), 5000) == WAIT_OBJECT_0;
+}
+
+}  // namespace
+
+// The child ends only when a timer of this thread has fired: a runner that
+// waits without handling messages would hang here for a minute and fail.
+TEST_F(RunCommandTest, ATimerFiresWhileAWaitedProgramRuns) {
+  for (int mode : {rmHidden, rmNormal, rmMinimized, rmCapture}) {
+    std::string release = dir.path() + "release" + std::to_string(mode);
+    TickDuringRun tick("", [&] { WriteFileText(release, ""); });
+    RunResult run = RunCommand(Child("wait \"" + release + "\""), dir.path(), mode, &window->edt);
+    EXPECT_TRUE(tick.done) << "mode " << mode;
+    EXPECT_TRUE(run.started && !run.stopped) << "mode " << mode;
+  }
+}
+
+// A stop asked for while the program runs ends it and what it started.
+TEST_F(RunCommandTest, AStopEndsTheProgramAndItsChildren) {
+  for (int mode : {rmHidden, rmNormal, rmCapture}) {
+    std::string never = dir.path() + "never", pidFile = dir.path() + "pid" + std::to_string(mode);
+    RunStop stop;
+    TickDuringRun tick(pidFile, [&] { stop.Request(); });
+    RunResult run = RunCommand(Child("tree \"" + never + "\" \"" + pidFile + "\""), dir.path(), mode, &window->edt,
+                               &stop);
+    ASSERT_TRUE(tick.done) << "mode " << mode;
+    EXPECT_TRUE(run.stopped) << "mode " << mode;
+    EXPECT_TRUE(ProcessEnded(std::stoul(ReadFileText(pidFile)))) << "mode " << mode;
+  }
+  EXPECT_EQ(window->edt.stop, nullptr);
+  EXPECT_EQ(window->edt.finished, 1);
+}
+
+TEST_F(RunCommandTest, AHiddenRunGivesItsExitCodeAndStandardError) {
+  RunResult run = RunCommand(Child("stderr 3"), dir.path(), rmHidden, nullptr);
+  EXPECT_TRUE(run.started);
+  EXPECT_FALSE(run.stopped);
+  EXPECT_EQ(run.exitCode, 3u);
+  EXPECT_EQ(run.errorText, "to stderr\r\n");
+  EXPECT_EQ(RunCommand(Child("lines 2"), dir.path(), rmHidden, nullptr).errorText, "");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/common/sjis.h"
 #include "core/common/paths.h"
@@ -293,4 +294,64 @@ TEST_F(RunSearchTest, RealNamazuFindsTheMailsOfTheTwoIndexedFolders) {
   EXPECT_EQ(plan.Refusal, "");
   Search(std::string(257, 'a'));
   EXPECT_EQ(plan.Refusal, kLongQueryMessage);
+}
+
+// What the real namazu says when it cannot search reaches the user: an index
+// that is missing or locked is named in its result (it exits 0 and writes
+// nothing on standard error); a query it finds too long and a configuration
+// file it cannot read leave an empty result, and its own words follow the
+// message.
+TEST_F(RunSearchTest, RealNamazuTellsWhyItCannotSearch) {
+  std::string real = scratch.path() + "acct2\\";
+  CopyTree(SourceDir() + "samples\\account", real);
+  standin::SetAccount(real);
+  settings = EnsureAndLoadSettings(host);
+  settings.PerlPath = ShimDir() + "perl.exe";
+  settings.namazuPath = ShimDir() + "namazu.exe";
+  folders = LoadFolderTree(DiskFileSystem(), real, "");
+  ASSERT_NO_FATAL_FAILURE(IndexFolders(settings, folders, real, {0}));  // 郵便受け
+  std::string root = real + "Namazu\\", emptyResult = ResultFileProblem(true, 0, root + "result.txt");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string problem;  // its start; the box then holds namazu's message
+    std::string inResult;
+  } cases[] = {
+      {"missing index", [&] { request.FolderIndexes = {8}; }, "", "(インデックスが開けませんでした)"},
+      {"locked index",
+       [&] {
+         request.FolderIndexes = {0};
+         WriteFileText(folders[0].IndexPath + "NMZ.lock", "");
+       },
+       "", "(インデックスは保守作業の最中です)"},
+      {"query too long (past the plug-in's own refusal)",
+       [&] { DeleteFileA((folders[0].IndexPath + "NMZ.lock").c_str()); }, emptyResult + "\n\nnamazu のメッセージ:\n",
+       ""},
+      {"broken namazurc",
+       [&] {
+         settings.Createnamazurc = false;
+         WriteFileText(root + "namazurc", "FooBar x\r\n");
+       },
+       emptyResult + "\n\nnamazu のメッセージ:\n", ""},
+  };
+  request.FolderCount = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    plan = PlanSearch(Input(), "inboxonly");
+    ASSERT_EQ(plan.Refusal, "");
+    if (std::string(c.name).rfind("query", 0) == 0) plan.CommandLine = ReplaceAll(plan.CommandLine, "\"inboxonly\"",
+                                                                                  "\"" + std::string(300, 'a') + "\"");
+    PrepareSearch(Input(), plan);
+    SearchRun run = RunNamazu(Input(), plan);
+    if (c.problem.empty()) {
+      EXPECT_EQ(run.Problem, "");
+      EXPECT_NE(run.Result.Text.find(c.inResult), std::string::npos) << run.Result.Text;
+    } else {
+      EXPECT_EQ(run.Problem.rfind(c.problem, 0), 0u) << run.Problem;
+      EXPECT_GT(run.Problem.size(), c.problem.size() + 8) << run.Problem;  // namazu's line follows
+      EXPECT_NE(run.Problem.find("namazu: "), std::string::npos) << run.Problem;
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty());
 }

@@ -2,6 +2,9 @@
 // exports the host functions and is named Almail.exe), as the tests do.
 //   Almail.exe road NAMAZU PERL MAILS   an account of MAILS mails, all holding one word, indexed by the real
 //                                       mknmz: namazu alone vs the whole search of the result window
+//   Almail.exe latency NAMAZU PERL MAILS  the same account: how late a 10 ms timer of the host's thread
+//                                       fires while the result window searches (goal < 100 ms); a slow
+//                                       search stopped with Esc: how soon the window is back
 //   Almail.exe mail BYTES               ShowMail of a mail of BYTES bytes (JIS, converted; then UTF-8 in base64)
 //   Almail.exe open                     opening the result window (created, shown, painted, closed)
 // Each figure is the best of three runs, printed on standard error; ratios as "ratio: x.xx".
@@ -12,10 +15,12 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/indexing/mknmz.h"
 #include "core/common/paths.h"
 #include "core/results/highlight.h"
+#include "core/search/namazu_reason.h"
 #include "core/search/search_exec.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
@@ -55,7 +60,10 @@ HWND Host() {
   return host;
 }
 
-int Road(const std::string& namazu, const std::string& perl, int mails) {
+// An account of MAILS mails that all hold "commonword", its inbox indexed
+// once by the real mknmz (kept for later runs); the host window over it.
+HWND IndexedAccount(const std::string& namazu, const std::string& perl, int mails, std::string* accountDir,
+                    TTVPSettings* settingsOut) {
   std::string account = Account("tvpbench-road");
   std::string folder = account + "inbox.box\\";
   for (int i = 1; i <= mails; ++i) {
@@ -78,6 +86,15 @@ int Road(const std::string& namazu, const std::string& perl, int mails) {
     RunCommand(c.commandLine, c.workDir, rmHidden, nullptr);
   }
 
+  *accountDir = account;
+  *settingsOut = settings;
+  return host;
+}
+
+int Road(const std::string& namazu, const std::string& perl, int mails) {
+  std::string account;
+  TTVPSettings settings;
+  HWND host = IndexedAccount(namazu, perl, mails, &account, &settings);
   TTVPSearchInfo request{1, {0}, ""};
   TfrmResult window(host, request);
   window.Show();
@@ -105,6 +122,90 @@ int Road(const std::string& namazu, const std::string& perl, int mails) {
   if (hits == static_cast<size_t>(mails)) return 0;
   fprintf(stderr, "expected %d hits; the command line was: %s\n", mails, line.c_str());
   return 1;
+}
+
+std::vector<LONGLONG> g_ticks;
+
+int Latency(const std::string& namazu, const std::string& perl, int mails) {
+  std::string account;
+  TTVPSettings settings;
+  HWND host = IndexedAccount(namazu, perl, mails, &account, &settings);
+  // 20 hits: namazu searches every mail, the window renders little after it.
+  WriteText(account + "tarvikp.ini", "[Command]\r\nnamazuPath=" + namazu + "\r\nnamazuOption=\r\n"
+                                     "[Search]\r\nListCount=20\r\n");
+  TTVPSearchInfo request{1, {0}, ""};
+  TfrmResult window(host, request);
+  window.Show();
+  ProcessMessages();
+  window.SetKeywordText("commonword");
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  auto now = [] {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+  };
+  const double periodMs = 10;
+  double worst = 0, searchSeconds = 1e9;
+  size_t ticks = 0;
+  for (int run = 0; run < 3; ++run) {
+    g_ticks.clear();
+    g_ticks.push_back(now());
+    UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(periodMs), [](HWND, UINT, UINT_PTR, DWORD) {
+      LARGE_INTEGER t;
+      QueryPerformanceCounter(&t);
+      g_ticks.push_back(t.QuadPart);
+    });
+    window.btnSearchClick();
+    KillTimer(nullptr, timer);
+    g_ticks.push_back(now());
+    searchSeconds = std::min(searchSeconds, double(g_ticks.back() - g_ticks.front()) / double(freq.QuadPart));
+    // The longest gap between two ticks (or the start and end) beyond the period.
+    for (size_t i = 1; i < g_ticks.size(); ++i)
+      worst = std::max(worst, double(g_ticks[i] - g_ticks[i - 1]) * 1000.0 / double(freq.QuadPart) - periodMs);
+    ticks += g_ticks.size() - 2;
+  }
+  window.Close();
+  fprintf(stderr, "search of %d mails (best %.2f s), 3 runs: a %.0f ms timer fired %zu times, latest %.0f ms late\n",
+          mails, searchSeconds, periodMs, ticks, worst);
+  fprintf(stderr, "ratio: %.2f (longest delay / the 100 ms goal)\n", worst / 100.0);
+
+  // A slow search (every hit) stopped with Esc 300 ms in: how soon the
+  // window is back, what it says, and that the next search works.
+  WriteText(account + "tarvikp.ini", "[Command]\r\nnamazuPath=" + namazu + "\r\nnamazuOption=\r\n"
+                                     "[Search]\r\nListCount=All\r\n");
+  TfrmResult slow(host, request);
+  slow.Show();
+  ProcessMessages();
+  slow.SetKeywordText("commonword");
+  static TfrmResult* s_slow;
+  static LONGLONG s_escAt, s_startAt;
+  s_slow = &slow;
+  s_escAt = 0;
+  s_startAt = now();
+  UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+    LARGE_INTEGER t, f;
+    QueryPerformanceCounter(&t);
+    QueryPerformanceFrequency(&f);
+    if (s_escAt || (t.QuadPart - s_startAt) * 1000 / f.QuadPart < 300) return;
+    s_escAt = t.QuadPart;
+    SendMessageA(s_slow->edtResult().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  slow.btnSearchClick();
+  LONGLONG backAt = now();
+  KillTimer(nullptr, timer);
+  std::string said = slow.edtResult().Edit().Text();
+  bool resultLeft = GetFileAttributesA((account + "Namazu\\result.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+  slow.btnSearchClick();
+  size_t nextHits = slow.Result().Hits.size();
+  slow.Close();
+  DestroyWindow(host);
+  bool stopped = s_escAt != 0 && said == kSearchStoppedMessage;
+  fprintf(stderr, "a search of every hit stopped with Esc after 0.30 s: %s, the window back %.0f ms after Esc, "
+                  "result file %s, the next search %zu hits\n",
+          stopped ? "stopped" : "NOT stopped", s_escAt ? double(backAt - s_escAt) * 1000.0 / double(freq.QuadPart) : -1.0,
+          resultLeft ? "LEFT" : "gone", nextHits);
+  return worst < 100 && stopped && !resultLeft && nextHits == static_cast<size_t>(mails) ? 0 : 1;
 }
 
 // Base64 in lines of 76 characters, as mail carries it.
@@ -191,8 +292,9 @@ int main(int argc, char** argv) {
   if (APCStartUp(0) != -1) return 2;
   std::string what = argc > 1 ? argv[1] : "";
   if (what == "road" && argc > 4) return Road(argv[2], argv[3], atoi(argv[4]));
+  if (what == "latency" && argc > 4) return Latency(argv[2], argv[3], atoi(argv[4]));
   if (what == "mail" && argc > 2) return Mail(atoi(argv[2]));
   if (what == "open") return Open();
-  fprintf(stderr, "usage: Almail.exe road NAMAZU PERL MAILS | mail BYTES | open\n");
+  fprintf(stderr, "usage: Almail.exe road|latency NAMAZU PERL MAILS | mail BYTES | open\n");
   return 2;
 }

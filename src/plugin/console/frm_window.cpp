@@ -8,6 +8,7 @@ namespace tvp {
 
 namespace {
 enum { kEdt = 100, kMnuCopy = 101 };
+constexpr int kButtonBar = 32;  // below the view: the stop button
 }  // namespace
 
 TfrmWindow::TfrmWindow(HWND owner) {
@@ -16,7 +17,13 @@ TfrmWindow::TfrmWindow(HWND owner) {
   RECT client;
   GetClientRect(Handle(), &client);
   viewFont_.Reset(CreateUiFont("ＭＳ ゴシック", 12));
-  edt.Create(Handle(), kEdt, client, viewFont_.Get());
+  RECT view = client;
+  view.bottom -= kButtonBar;
+  edt.Create(Handle(), kEdt, view, viewFont_.Get());
+  btnStop = AddControl("BUTTON", "中止(&S)", BS_PUSHBUTTON | WS_TABSTOP, client.right - 88, client.bottom - 28, 80,
+                       24, IDCANCEL);
+  EnableWindow(btnStop, FALSE);
+  edt.stopChanged = [this] { EnableWindow(btnStop, edt.stop != nullptr); };
   pmnu_.Reset(CreatePopupMenu());
   AppendMenuA(pmnu_.Get(), MF_STRING, kMnuCopy, "コピー(&C)\tCtrl+C");
 }
@@ -30,9 +37,13 @@ void TfrmWindow::FormClose() {
 
 void TfrmWindow::OnCommand(int id, int, HWND) {
   if (id == kMnuCopy) mnuCopyClick();
+  if (id == IDCANCEL && edt.stop) edt.stop->Request();
 }
 
-void TfrmWindow::OnResize(int width, int height) { MoveWindow(edt.Handle(), 0, 0, width, height, TRUE); }
+void TfrmWindow::OnResize(int width, int height) {
+  MoveWindow(edt.Handle(), 0, 0, width, height - kButtonBar, TRUE);
+  MoveWindow(btnStop, width - 88, height - 28, 80, 24, TRUE);
+}
 
 bool TfrmWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
   if (msg == WM_CONTEXTMENU && reinterpret_cast<HWND>(wp) == edt.Handle()) {

@@ -1,6 +1,7 @@
 // The output window: a modeless window that shows what console commands
-// print while they run. It refuses to close while a command is being
-// captured; closed, it hides, and its owner's slot lets it go.
+// print while they run, with a button that stops the one running. It
+// refuses to close while a command is being captured; closed, it hides,
+// and its owner's slot lets it go.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@ class TfrmWindow : public Form {
   bool Closed() const { return closed_; }
 
   OutputView edt;
+  HWND btnStop = nullptr;  // "中止(&S)" (and Esc): stops the command being captured
 
  protected:
   bool FormCloseQuery() override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 #include "core/indexing/command_output.h"
 #include "plugin/forms/form.h"
@@ -34,13 +35,6 @@ void ReportFailure(const std::string& commandLine, const std::string& workDir, D
   ShowError(GetActiveWindow(), RunFailureMessage(workDir, commandLine, code));
 }
 
-bool StartProcess(const std::string& commandLine, const std::string& workDir, STARTUPINFOA& si, BOOL inherit,
-                  DWORD flags, PROCESS_INFORMATION& pi) {
-  std::string mutableLine = commandLine;  // CreateProcessA may write into it
-  return CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, inherit, flags, nullptr,
-                        workDir.empty() ? nullptr : workDir.c_str(), &si, &pi) != 0;
-}
-
 STARTUPINFOA StartupTemplate(WORD show) {
   STARTUPINFOA si;
   GetStartupInfoA(&si);
@@ -53,16 +47,84 @@ STARTUPINFOA StartupTemplate(WORD show) {
   return si;
 }
 
-void RunAndWait(const std::string& commandLine, const std::string& workDir, WORD show) {
-  STARTUPINFOA si = StartupTemplate(show);
-  PROCESS_INFORMATION pi;
-  if (!StartProcess(commandLine, workDir, si, FALSE, CREATE_DEFAULT_ERROR_MODE, pi)) {
-    ReportFailure(commandLine, workDir, GetLastError());
-    return;
+// Job objects, looked up at run time: a system without them (before
+// Windows 2000) still loads the plug-in.
+struct JobFunctions {
+  decltype(&CreateJobObjectA) create = nullptr;
+  decltype(&AssignProcessToJobObject) assign = nullptr;
+  decltype(&TerminateJobObject) terminate = nullptr;
+  decltype(&QueryInformationJobObject) query = nullptr;
+
+  static const JobFunctions& Get() {
+    static const JobFunctions functions = [] {
+      JobFunctions f;
+      HMODULE kernel = GetModuleHandleA("kernel32.dll");
+      auto find = [kernel](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, name)));
+      };
+      find(f.create, "CreateJobObjectA");
+      find(f.assign, "AssignProcessToJobObject");
+      find(f.terminate, "TerminateJobObject");
+      find(f.query, "QueryInformationJobObject");
+      if (!f.assign || !f.terminate || !f.query) f.create = nullptr;
+      return f;
+    }();
+    return functions;
   }
-  UniqueHandle process(pi.hProcess), thread(pi.hThread);
-  WaitForSingleObject(process.Get(), INFINITE);
-}
+};
+
+// A started program in a job of its own, so that a stop ends the programs
+// it started too (perl runs mknmz; the test bridge runs a shim). Where a job
+// cannot be had (an older system, or one that nests none), a stop ends the
+// program alone.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Start(const std::string& commandLine, const std::string& workDir, STARTUPINFOA& si, BOOL inherit,
+             DWORD flags) {
+    std::string mutableLine = commandLine;  // CreateProcessA may write into it
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, inherit, flags | CREATE_SUSPENDED, nullptr,
+                        workDir.empty() ? nullptr : workDir.c_str(), &si, &pi))
+      return false;
+    process_.Reset(pi.hProcess);
+    UniqueHandle thread(pi.hThread);
+    const JobFunctions& jobs = JobFunctions::Get();
+    if (jobs.create) job_.Reset(jobs.create(nullptr, nullptr));
+    if (job_ && !jobs.assign(job_.Get(), process_.Get())) job_.Reset();
+    ResumeThread(thread.Get());
+    return true;
+  }
+  HANDLE Process() const { return process_.Get(); }
+  bool Ended() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; }
+  // Ends the program and, with its job, everything it started.
+  // Termination is asynchronous: wait (bounded) until every process of the
+  // job is gone, so that none writes after the caller cleans up.
+  void Stop() {
+    const JobFunctions& jobs = JobFunctions::Get();
+    if (!job_ || !jobs.terminate(job_.Get(), kStoppedExitCode)) TerminateProcess(process_.Get(), kStoppedExitCode);
+    DWORD start = GetTickCount();
+    WaitForSingleObject(process_.Get(), kStopWaitMs);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info;
+    while (job_ && GetTickCount() - start < kStopWaitMs &&
+           jobs.query(job_.Get(), JobObjectBasicAccountingInformation, &info, sizeof info, nullptr) &&
+           info.ActiveProcesses > 0)
+      Sleep(10);
+  }
+  unsigned long ExitCode() const {
+    DWORD code = 0;
+    return GetExitCodeProcess(process_.Get(), &code) ? code : 0;
+  }
+
+ private:
+  static constexpr UINT kStoppedExitCode = 1;
+  static constexpr DWORD kStopWaitMs = 5000;
+  UniqueHandle process_, job_;
+};
 
 // Lines read from the pipe and not shown yet. Reading comes first, so that
 // the child never waits for a full pipe while the view is busy; the lines
@@ -170,11 +232,79 @@ class OutputPipe {
   bool ended_ = false;
 };
 
-void Capture(const std::string& commandLine, const std::string& workDir, OutputViewer& viewer) {
+// An inheritable handle that writes into nothing (the standard output of a
+// hidden run whose standard error is kept).
+UniqueHandle NullOutput() {
+  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+  return UniqueHandle(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0,
+                                  nullptr));
+}
+
+// After the program has ended, output still owed by a program it left
+// behind is waited for this long at most.
+constexpr DWORD kDrainMs = 2000;
+
+RunResult RunAndWait(const std::string& commandLine, const std::string& workDir, WORD show, bool keepErrors,
+                     RunStop& stop) {
+  RunResult result;
+  STARTUPINFOA si = StartupTemplate(show);
+  OutputPipe errors;
+  UniqueHandle nowhere;
+  // Without a pipe the run goes on, only namazu's reason is lost.
+  bool reading = keepErrors && errors.Open() && (nowhere = NullOutput());
+  if (reading) {
+    si.dwFlags |= STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = nowhere.Get();
+    si.hStdError = errors.WriteEnd();
+  }
+  ChildProcess child;
+  if (!child.Start(commandLine, workDir, si, reading, CREATE_DEFAULT_ERROR_MODE)) {
+    ReportFailure(commandLine, workDir, GetLastError());
+    return result;
+  }
+  result.started = true;
+  errors.CloseWriteEnd();
+  nowhere.Reset();
+  for (;;) {
+    if (stop.Requested() && !result.stopped) {
+      child.Stop();
+      result.stopped = true;
+    }
+    if (reading && errors.Idle()) errors.Start();
+    std::string block = errors.Take();
+    if (result.errorText.size() < kMaxErrorText)
+      result.errorText.append(block, 0, kMaxErrorText - result.errorText.size());
+    if (reading && errors.Ended()) reading = false;
+    if (reading && !errors.Waiting()) continue;  // more output at once
+    bool ended = child.Ended();
+    if (ended && !reading) break;
+    HANDLE handles[2];
+    DWORD count = 0;
+    if (!ended) handles[count++] = child.Process();
+    if (reading) handles[count++] = errors.Event();
+    DWORD woke = MsgWaitForMultipleObjects(count, handles, FALSE, ended ? kDrainMs : INFINITE, QS_ALLINPUT);
+    if (woke == WAIT_TIMEOUT || woke == WAIT_FAILED) break;
+    if (woke == WAIT_OBJECT_0 + count) ProcessMessages();
+    else if (handles[woke - WAIT_OBJECT_0] == errors.Event()) errors.Collect();
+  }
+  if (!result.stopped) result.exitCode = child.ExitCode();
+  return result;
+}
+
+RunResult Capture(const std::string& commandLine, const std::string& workDir, OutputViewer& viewer,
+                  RunStop& stop) {
   // The viewer's finished flag is set to 1 however the capture ends (also
   // when showing the output throws), so that the output window can be closed.
+  RunResult result;
   viewer.finished = 0;
-  ScopeExit finished([&viewer] { viewer.finished = 1; });
+  viewer.stop = &stop;
+  if (viewer.stopChanged) viewer.stopChanged();
+  ScopeExit finished([&viewer] {
+    viewer.finished = 1;
+    viewer.stop = nullptr;
+    if (viewer.stopChanged) viewer.stopChanged();
+  });
   if (viewer.HasLines()) viewer.AppendLines({"", ""});
   viewer.AppendLines(CaptureHeaderLines(workDir, commandLine));
   viewer.MoveCaretToEnd();
@@ -183,23 +313,22 @@ void Capture(const std::string& commandLine, const std::string& workDir, OutputV
   if (!pipe.Open()) {
     viewer.RepaintNow();
     ShowError(GetActiveWindow(), kPipeFailureMessage);
-    return;
+    return result;
   }
   STARTUPINFOA si = StartupTemplate(SW_HIDE);
   si.dwFlags |= STARTF_USESTDHANDLES;
   si.hStdInput = nullptr;
   si.hStdOutput = pipe.WriteEnd();
   si.hStdError = pipe.WriteEnd();
-  PROCESS_INFORMATION pi;
-  if (!StartProcess(commandLine, workDir, si, TRUE, 0, pi)) {
+  ChildProcess child;
+  if (!child.Start(commandLine, workDir, si, TRUE, 0)) {
     DWORD code = GetLastError();
     pipe.CloseWriteEnd();
     viewer.RepaintNow();
     ReportFailure(commandLine, workDir, code);
-    return;
+    return result;
   }
-  UniqueHandle process(pi.hProcess);
-  CloseHandle(pi.hThread);
+  result.started = true;
   pipe.CloseWriteEnd();  // reading ends when the child and its children are gone
   viewer.RepaintNow();   // the header, while the child starts
 
@@ -208,6 +337,11 @@ void Capture(const std::string& commandLine, const std::string& workDir, OutputV
   DWORD lastShow = GetTickCount() - kShowEveryMs, lastMessages = GetTickCount(), lastRead = lastShow;
   bool readAtOnce = true;
   for (;;) {
+    // A stopped program's pipe closes with its job: the loop ends there.
+    if (stop.Requested() && !result.stopped) {
+      child.Stop();
+      result.stopped = true;
+    }
     DWORD now = GetTickCount();
     if (pipe.Idle() && !pending.Full() && (readAtOnce || now - lastRead >= kReadEveryMs)) pipe.Start();
     std::string block = pipe.Take();
@@ -244,31 +378,31 @@ void Capture(const std::string& commandLine, const std::string& workDir, OutputV
   }
   pending.Add(splitter.Finish());
   pending.ShowAll(viewer);
-  WaitForSingleObject(process.Get(), INFINITE);
-  process.Reset();
+  WaitForSingleObject(child.Process(), INFINITE);
+  if (!result.stopped) result.exitCode = child.ExitCode();
   viewer.AppendLines({""});
   viewer.ScrollLines(10);
+  return result;
 }
 
 }  // namespace
 
-void RunCommand(const std::string& commandLine, const std::string& workDir, int mode, OutputViewer* viewer) {
+RunResult RunCommand(const std::string& commandLine, const std::string& workDir, int mode, OutputViewer* viewer,
+                     RunStop* stop) {
+  RunStop unasked;
+  RunStop& asked = stop ? *stop : unasked;
   switch (mode) {
     case rmHidden:
-      RunAndWait(commandLine, workDir, SW_HIDE);
-      break;
+      return RunAndWait(commandLine, workDir, SW_HIDE, true, asked);
     case rmNormal:
-      RunAndWait(commandLine, workDir, SW_SHOWNORMAL);
-      break;
+      return RunAndWait(commandLine, workDir, SW_SHOWNORMAL, false, asked);
     case rmMinimized:
-      RunAndWait(commandLine, workDir, SW_SHOWMINNOACTIVE);
-      break;
+      return RunAndWait(commandLine, workDir, SW_SHOWMINNOACTIVE, false, asked);
     case rmCapture:
-      if (viewer) Capture(commandLine, workDir, *viewer);
-      else RunAndWait(commandLine, workDir, SW_HIDE);
-      break;
+      return viewer ? Capture(commandLine, workDir, *viewer, asked)
+                    : RunAndWait(commandLine, workDir, SW_HIDE, true, asked);
     default:
-      break;
+      return {};
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "core/common/sjis.h"
 #include "core/indexing/mknmz.h"
 #include "plugin/win/file_utils.h"
@@ -156,33 +159,55 @@ void TfrmMknmz::btnUpdateIndexClick() {
     }
     workDir = temp + "Namazu";
   }
+  std::vector<TFolderRun> runs;
   {
+    // While mknmz runs the dialog answers but starts nothing else; "中止"
+    // (Esc) stops the update.
     running_ = true;
-    ScopeExit done([this] { running_ = false; });
-    for (size_t n = 0; n < targets.size(); ++n) IndexFolder(folders[targets[n]], n + 1, targets.size(), workDir);
+    stop_.Clear();
+    DisabledWindows disabled{lstFolder.Handle(), btnSelectAll, btnSelectNone, chkRebuild, chkSaveTarget,
+                             btnUpdateIndex};
+    SetWindowTextA(btnCancel, "中止");
+    SetFocus(btnCancel);
+    ScopeExit done([this] {
+      SetWindowTextA(btnCancel, "キャンセル");
+      running_ = false;
+    });
+    for (size_t n = 0; n < targets.size(); ++n) {
+      const TFolderInfo& folder = folders[targets[n]];
+      // (A check that a folder needs no run would go here, before mknmz.)
+      TFolderOutcome outcome =
+          stop_.Asked() ? TFolderOutcome::Skipped : IndexFolder(folder, n + 1, targets.size(), workDir);
+      runs.push_back({folder.Title, outcome});
+    }
   }
 
-  settings.NowCountMail = 0;
-  // A counter that cannot be written is reported; the run still gets its
-  // date, its status and CloseOnFinish.
-  try {
-    SetMailCount(Tag(), 0);
-  } catch (...) {
-    ReportException(Handle());
+  // Only an update that indexed a folder resets the counter and dates the index.
+  if (UpdateCounts(runs)) {
+    settings.NowCountMail = 0;
+    // A counter that cannot be written is reported; the run still gets its
+    // date, its status and CloseOnFinish.
+    try {
+      SetMailCount(Tag(), 0);
+    } catch (...) {
+      ReportException(Handle());
+    }
+    settings.LastDate = Now();
   }
-  settings.LastDate = Now();
   SetStatusText(sbrInfo, IdleStatus(settings));
+  ReportOutcome(runs);
   SetForegroundWindow(Handle());
   // A close asked for during the run happens now, with the run's date.
   if (settings.CloseOnFinish || closeRequested_) Close();
 }
 
-void TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total, const std::string& workDir) {
+TFolderOutcome TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total,
+                                      const std::string& workDir) {
   SetStatusText(sbrInfo, ProgressStatus(n, total));
   // mknmz would run into nowhere and the folder would seem indexed.
-  if (!MakeDirectory(Handle(), folder.IndexPath)) return;
+  if (!MakeDirectory(Handle(), folder.IndexPath)) return TFolderOutcome::Failed;
   if (IsChecked(chkRebuild)) DeleteFiles(folder.IndexPath, "NMZ.*");
-  else if (!ClearLeftOverLock(folder)) return;
+  else if (!ClearLeftOverLock(folder)) return TFolderOutcome::Failed;
   std::string longOutputDir = ExcludeTrailingBackslash(folder.IndexPath);
   if (!workDir.empty()) {
     DeleteFiles(workDir, "NMZ.*");
@@ -190,8 +215,6 @@ void TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total, c
     longOutputDir = workDir;
   }
   std::string outputDir = ShortPathName(longOutputDir);
-  SetEnabled(false);
-  ScopeExit enable([this] { SetEnabled(true); });
 
   char drive = 0;
   if (NeedsDriveMapping(settings.NamazuVersion, IsNtFamily(), folder.Dir)) {
@@ -209,13 +232,52 @@ void TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_t total, c
   std::string mknmzOutputDir = drive ? outputDir : MknmzOutputDir(outputDir, longOutputDir, folder.Dir);
   MknmzCommand command =
       MknmzCommandFor(settings, mknmzOutputDir, folder.Dir, host::GetAccount(Tag()), drive, captured);
-  RunIndexer(command.commandLine, command.workDir, folder.Title, n, total);
+  // mknmz writes the index proper under NMZ.lock (it renames its new files
+  // into place): a stop that finds it there lets mknmz finish, so that the
+  // index is the old one or the new one.
+  std::string writing = longOutputDir + "\\NMZ.lock";
+  auto finishing = std::make_shared<bool>(false);
+  stop_.HoldWhile([writing, finishing] { return *finishing || (*finishing = DiskFileSystem().FileExists(writing)); });
+  ScopeExit noHold([this] { stop_.HoldWhile(nullptr); });
+  RunResult run = RunIndexer(command.commandLine, command.workDir, folder.Title, n, total);
   if (drive) {
     RunCommand(SubstRemoveCommand(drive), outputDir, rmHidden, nullptr);
     WaitForDrive(drive, true);
   }
-
+  if (run.stopped) {
+    // What a stopped mknmz leaves: its lock files and temporaries. Its
+    // work copy goes too; the index keeps what it had.
+    // Ended inside that step all the same (it began just as the stop came):
+    // no index rather than a broken one; the next update makes it again.
+    if (DiskFileSystem().FileExists(writing)) DeleteFiles(folder.IndexPath, "NMZ.*");
+    DeleteFiles(longOutputDir, "NMZ.lock*");
+    DeleteFiles(longOutputDir, "NMZ.*.tmp");
+    if (!workDir.empty()) DeleteFiles(workDir, "NMZ.*");
+    return TFolderOutcome::Stopped;
+  }
   if (!workDir.empty()) CopyFiles(workDir, folder.IndexPath, 1);
+  return run.started && run.exitCode == 0 ? TFolderOutcome::Done : TFolderOutcome::Failed;
+}
+
+// A run that did not simply succeed says how each folder ended: in the
+// status bar, at the end of the output window, and after a stop in a box.
+void TfrmMknmz::ReportOutcome(const std::vector<TFolderRun>& runs) {
+  std::string status = UpdateStatus(runs);
+  if (status.empty()) return;
+  SetStatusText(sbrInfo, status);
+  std::vector<std::string> lines = UpdateSummaryLines(runs);
+  if (TfrmWindow* window = outputWindow.Get()) {
+    window->edt.AppendLines({status});
+    window->edt.AppendLines(lines);
+    window->edt.ScrollLines(static_cast<int>(lines.size()) + 1);
+  }
+  bool stopped = std::any_of(runs.begin(), runs.end(), [](const TFolderRun& r) {
+    return r.Outcome == TFolderOutcome::Stopped || r.Outcome == TFolderOutcome::Skipped;
+  });
+  if (!stopped) return;
+  std::string text = "インデックスの作成を中止しました。\n";
+  for (const std::string& line : lines) text += "\n" + line;
+  Ui().MessageBox(Handle(), text, "Tarvik for Namazu", MB_OK | MB_ICONINFORMATION);
 }
 
 // A mknmz run that was stopped leaves its lock files: they go when the user
@@ -230,22 +292,24 @@ bool TfrmMknmz::ClearLeftOverLock(const TFolderInfo& folder) {
   return true;
 }
 
-void TfrmMknmz::RunIndexer(const std::string& commandLine, const std::string& workDir, const std::string& title,
-                           size_t n, size_t total) {
-  if (settings.ShowWindow == TLooseSwitch::Off) {
-    RunCommand(commandLine, workDir, rmHidden, nullptr);
-  } else if (settings.InDosPromptWindow != TLooseSwitch::Off) {
-    RunCommand(commandLine, workDir, settings.Minimize ? rmMinimized : rmNormal, nullptr);
-  } else {
-    TfrmWindow& window = outputWindow.Open(Tag());
-    window.SetCaption(OutputWindowCaption(title, n, total));
-    window.Show(settings.Minimize ? SW_SHOWMINNOACTIVE : SW_SHOW);
-    RunCommand(commandLine, workDir, rmCapture, &window.edt);
-    if (outputWindow.Get() == &window) window.SetCaption(window.Caption() + "終了");
-  }
+RunResult TfrmMknmz::RunIndexer(const std::string& commandLine, const std::string& workDir,
+                                const std::string& title, size_t n, size_t total) {
+  if (settings.ShowWindow == TLooseSwitch::Off) return RunCommand(commandLine, workDir, rmHidden, nullptr, &stop_);
+  if (settings.InDosPromptWindow != TLooseSwitch::Off)
+    return RunCommand(commandLine, workDir, settings.Minimize ? rmMinimized : rmNormal, nullptr, &stop_);
+  TfrmWindow& window = outputWindow.Open(Tag());
+  window.SetCaption(OutputWindowCaption(title, n, total));
+  window.Show(settings.Minimize ? SW_SHOWMINNOACTIVE : SW_SHOW);
+  RunResult run = RunCommand(commandLine, workDir, rmCapture, &window.edt, &stop_);
+  if (outputWindow.Get() == &window) window.SetCaption(window.Caption() + (run.stopped ? "中止" : "終了"));
+  return run;
 }
 
 void TfrmMknmz::btnCancelClick() {
+  if (running_) {
+    stop_.Request();
+    return;
+  }
   if (IsChecked(chkSaveTarget)) StoreTargets();
   SetModalResult(mrCancel);
 }
@@ -260,6 +324,7 @@ bool TfrmMknmz::FormCloseQuery() {
   // waits for the run's end: its date is saved and its output window closed.
   if (running_) {
     closeRequested_ = true;
+    stop_.Request();
     return false;
   }
   // Otherwise closing is never refused; a settings file that cannot be written is reported.

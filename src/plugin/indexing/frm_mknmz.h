@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "core/indexing/update_outcome.h"
 #include "core/mailbox/folder_tree.h"
 #include "core/settings/settings.h"
 #include "plugin/forms/form.h"
 #include "plugin/console/frm_window.h"
+#include "plugin/console/run_command.h"
 #include "plugin/win/controls.h"
 
 namespace tvp {
@@ -22,6 +24,8 @@ class TfrmMknmz : public Form {
   void btnSelectAllClick(bool selectAll);  // shared by 全選択 and 全解除
   void lstFolderClickCheck(int item);
   void btnUpdateIndexClick();
+  // While an update runs the button says "中止" and stops it (so do Esc and
+  // the output window's stop button).
   void btnCancelClick();
   void tmrTimer();
 
@@ -43,12 +47,14 @@ class TfrmMknmz : public Form {
  private:
   void LoadFolders();
   void StoreTargets();
-  void IndexFolder(const TFolderInfo& folder, size_t n, size_t total, const std::string& workDir);
+  TFolderOutcome IndexFolder(const TFolderInfo& folder, size_t n, size_t total, const std::string& workDir);
   bool ClearLeftOverLock(const TFolderInfo& folder);
+  void ReportOutcome(const std::vector<TFolderRun>& runs);
   bool running_ = false;         // an update is running
   bool closeRequested_ = false;  // a close came while it ran
-  void RunIndexer(const std::string& commandLine, const std::string& workDir, const std::string& title, size_t n,
-                  size_t total);
+  RunStop stop_;                 // asked by 中止, Esc, a close, the output window
+  RunResult RunIndexer(const std::string& commandLine, const std::string& workDir, const std::string& title,
+                       size_t n, size_t total);
 };
 
 }  // namespace tvp

@@ -9,6 +9,7 @@
 #include "core/common/placement.h"
 #include "core/common/sjis.h"
 #include "core/results/mail_text.h"
+#include "core/search/namazu_reason.h"
 #include "plugin/about/frm_about.h"
 #include "plugin/host/host_api.h"
 #include "plugin/host/settings_store.h"
@@ -29,7 +30,7 @@ const char kSearchingText[] = "検索中.....";
 constexpr int kClientWidth = 537, kClientHeight = 345;
 constexpr int kMinWidth = 450, kMinHeight = 300;
 constexpr UINT kActivated = WM_APP + 1;
-enum TimerId : UINT_PTR { kTmr = 1 };
+enum TimerId : UINT_PTR { kTmr = 1, kSearchClock };
 constexpr UINT kTmrInterval = 200;
 
 enum ControlId {
@@ -249,14 +250,42 @@ void TfrmResult::RunSearch(const std::string& expression) {
   PrepareSearch(input, plan);
   CommandLine = plan.CommandLine;
   WorkDir = plan.IndexRoot;
+  SearchRun run;
+  {
+    // While namazu runs the window answers (it repaints, moves, counts the
+    // seconds) but starts nothing else; "中止" and Esc stop the search.
+    searching_ = true;
+    searchStop_.Clear();
+    searchStarted_ = GetTickCount();
+    DisabledWindows disabled{btnSetCriteria, btnViewCommandLine, cboKeyword};
+    DisabledMenuBar menusOff(Form::Handle());
+    SetWindowTextA(btnClose, "中止");
+    SetTimer(Form::Handle(), kSearchClock, 1000, nullptr);
+    ScopeExit searched([this] {
+      KillTimer(Form::Handle(), kSearchClock);
+      SetWindowTextA(btnClose, "閉じる");
+      searching_ = false;
+    });
+    run = RunNamazu(input, plan, &searchStop_);
+  }
   EnableWindow(btnViewCommandLine, TRUE);
-  SearchRun run = RunNamazu(input, plan);
 
   ShowResultPage();
   hits_.edtResult().Clear();
+  if (run.Stopped) hits_.edtResult().SetText(kSearchStoppedMessage);
+  if (run.HasResult) hits_.Show(std::move(run.Result), settings.Color);
   if (!run.Problem.empty()) ShowExclamation(Form::Handle(), run.Problem);
-  else hits_.Show(std::move(run.Result), settings.Color);
   request.Keyword.clear();
+}
+
+void TfrmResult::ShowSearchingTime() {
+  unsigned long seconds = (GetTickCount() - searchStarted_) / 1000;
+  hits_.edtResult().SetText(std::string(kSearchingText) + " " + std::to_string(seconds) + "秒");
+}
+
+void TfrmResult::btnCloseClick() {
+  if (searching_) searchStop_.Request();
+  else Close();
 }
 
 void TfrmResult::SearchAndReport(const std::string& expression) {
@@ -323,6 +352,12 @@ bool TfrmResult::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& answer) {
     case kActivated:
       FormActivate();
       return true;
+    case WM_SETCURSOR:
+      // Busy, yet the window can be used: the arrow with the hourglass.
+      if (!searching_ || LOWORD(lp) != HTCLIENT) return false;
+      SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
+      answer = TRUE;
+      return true;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
       info->ptMinTrackSize = {kMinWidth, kMinHeight};
@@ -362,6 +397,12 @@ void TfrmResult::FormActivate() {
 }
 
 bool TfrmResult::FormCloseQuery() {
+  // The window stays while its search runs: closing it stops the search
+  // (a closing host takes the window along all the same).
+  if (searching_) {
+    searchStop_.Request();
+    if (!ClosingWithHost()) return false;
+  }
   menus_.StoreWindowPlace(WindowRect(), settings);
   settings.History = HistoryToStore(KeywordHistory(), settings.FormulaHistoryCount);
   // A settings file that cannot be written keeps the window open, with the
@@ -407,6 +448,7 @@ void TfrmResult::OnEnter() {
 
 void TfrmResult::OnTimer(UINT_PTR id) {
   if (id == kTmr) tmrTimer();
+  if (id == kSearchClock && searching_) ShowSearchingTime();
 }
 
 void TfrmResult::tmrTimer() {

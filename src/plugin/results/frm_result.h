@@ -14,6 +14,7 @@
 #include "core/results/result_window.h"
 #include "core/search/search_exec.h"
 #include "core/settings/settings.h"
+#include "plugin/console/output_viewer.h"
 #include "plugin/forms/form.h"
 #include "plugin/results/hit_list.h"
 #include "plugin/results/mail_pane.h"
@@ -41,7 +42,8 @@ class TfrmResult : public Form {
   void btnSearchClick();
   void btnSetCriteriaClick();
   void btnViewCommandLineClick();
-  void btnCloseClick() { Close(); }
+  // While a search runs the button says "中止" and stops it (so does Esc).
+  void btnCloseClick();
   void btnMailView1Click();  // Shift+Enter in the result view
   void btnMailViewClick();   // Shift+Enter in the mail view
   void btnPreviousClick() { ShowMail(mail_.CurrentHit() - 1); }
@@ -146,6 +148,11 @@ class TfrmResult : public Form {
   bool inCriteriaDialog_ = false;
   bool searchPending_;  // the next activation searches the request's Keyword
   bool timerOn_ = false;
+  // A search in progress: what stops it, and when it started.
+  RunStop searchStop_;
+  bool searching_ = false;
+  DWORD searchStarted_ = 0;
+  void ShowSearchingTime();
 };
 
 }  // namespace tvp

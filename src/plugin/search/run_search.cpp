@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/results/highlight.h"
+#include "core/search/namazu_reason.h"
 #include "core/common/ini.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
@@ -69,18 +70,26 @@ void PrepareSearch(const SearchInput& input, const SearchPlan& plan) {
   if (input.settings.Createnamazurc) WriteNamazuConfig(input.host, input.settings, plan.IndexRoot);
 }
 
-SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan) {
-  RunCommand(plan.CommandLine, plan.IndexRoot, rmHidden, nullptr);
+SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan, RunStop* stop) {
+  RunResult ran = RunCommand(plan.CommandLine, plan.IndexRoot, rmHidden, nullptr, stop);
   std::string resultFile = ResultFilePath(plan.IndexRoot);
-  FileState state = StateOf(resultFile);
   SearchRun run;
-  run.Problem = ResultFileProblem(state.exists, state.size, resultFile);
-  if (!run.Problem.empty()) return run;
+  if (ran.stopped) {
+    // What a stopped namazu wrote is no result; it must not be kept.
+    DeleteFileA(resultFile.c_str());
+    run.Stopped = true;
+    return run;
+  }
+  FileState state = StateOf(resultFile);
+  std::string fileProblem = ResultFileProblem(state.exists, state.size, resultFile);
+  run.Problem = NamazuRunProblem(fileProblem, ran.exitCode, ran.errorText);
+  if (!fileProblem.empty()) return run;
   std::string raw;
   if (!DiskFileSystem().ReadFile(resultFile, raw))
     throw std::runtime_error("検索結果のファイルを読み込めません。\n" + resultFile);
   run.Result = RenderResultText(raw, input.settings, input.request, input.folders, host::GetMailbox());
   run.Result.Words = SearchWords(plan.Expression);
+  run.HasResult = true;
   DeleteFileA(resultFile.c_str());
   return run;
 }

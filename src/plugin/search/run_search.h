@@ -13,6 +13,7 @@
 #include "core/results/render.h"
 #include "core/search/search_exec.h"
 #include "core/settings/settings.h"
+#include "plugin/console/output_viewer.h"
 
 namespace tvp {
 
@@ -47,13 +48,18 @@ void PrepareSearch(const SearchInput& input, const SearchPlan& plan);
 // What a run of namazu left.
 struct SearchRun {
   TRenderedResult Result;  // the result file rendered, with the words of the expression
-  std::string Problem;     // a missing or empty result file, for an exclamation box
+  // For an exclamation box: a missing or empty result file, or a failure
+  // exit, followed by namazu's own reason (its standard error).
+  std::string Problem;
+  bool HasResult = false;  // Result holds the rendered result file (Problem may still say namazu failed)
+  bool Stopped = false;    // `stop` ended namazu: no result, no problem, no result file left
 };
 
-// Runs namazu hidden in the index root and waits; renders its result file
-// and removes it (an empty one is kept). Throws runtime_error when the
-// result file is there but cannot be read.
-SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan);
+// Runs namazu hidden in the index root and waits, handling messages (the
+// caller disables what must not start again, and may ask `stop`); renders
+// its result file and removes it (an empty one is kept). Throws
+// runtime_error when the result file is there but cannot be read.
+SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan, RunStop* stop = nullptr);
 
 // Writes "namazurc" (Namazu 2) or "namazu.conf" (1.3) into `indexRoot`
 // with the [AltURL] replacements of the account's settings file. Replaces

@@ -347,7 +347,7 @@ void TfrmSetting::btnShowOptionsClick() {
     for (const HelpCommand& c : HelpCommands(settings.NamazuVersion, WindowText(edtPerlPath),
                                              WindowText(edtMknmzPath), WindowText(edtNamazuPath))) {
       if (!helpWindow.Get() || deferredResult_ != mrNone) break;
-      RunCommand(c.commandLine, c.workDir, rmCapture, &window.edt);
+      if (RunCommand(c.commandLine, c.workDir, rmCapture, &window.edt).stopped) break;  // the window's 中止
     }
   }
   if (deferredResult_ != mrNone) {

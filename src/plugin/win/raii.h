@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace tvp {
 
@@ -109,6 +111,54 @@ class RedrawOff {
 
  private:
   HWND window_;
+};
+
+// Windows disabled for a while, as a modal loop disables its owner: those
+// that were enabled are enabled again at the end.
+class DisabledWindows {
+ public:
+  DisabledWindows() = default;
+  explicit DisabledWindows(std::initializer_list<HWND> windows) {
+    for (HWND w : windows) Add(w);
+  }
+  ~DisabledWindows() {
+    for (HWND w : disabled_) EnableWindow(w, TRUE);
+  }
+  DisabledWindows(const DisabledWindows&) = delete;
+  DisabledWindows& operator=(const DisabledWindows&) = delete;
+  void Add(HWND w) {
+    if (!w || !IsWindowEnabled(w)) return;
+    EnableWindow(w, FALSE);
+    disabled_.push_back(w);
+  }
+
+ private:
+  std::vector<HWND> disabled_;
+};
+
+// The items of a window's menu bar greyed for a while; those that were
+// enabled are enabled again at the end.
+class DisabledMenuBar {
+ public:
+  explicit DisabledMenuBar(HWND window) : window_(window), menu_(GetMenu(window)) {
+    for (int i = 0, n = menu_ ? GetMenuItemCount(menu_) : 0; i < n; ++i)
+      if (!(GetMenuState(menu_, i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED))) {
+        EnableMenuItem(menu_, i, MF_BYPOSITION | MF_GRAYED);
+        greyed_.push_back(i);
+      }
+    DrawMenuBar(window_);
+  }
+  ~DisabledMenuBar() {
+    for (int i : greyed_) EnableMenuItem(menu_, i, MF_BYPOSITION | MF_ENABLED);
+    DrawMenuBar(window_);
+  }
+  DisabledMenuBar(const DisabledMenuBar&) = delete;
+  DisabledMenuBar& operator=(const DisabledMenuBar&) = delete;
+
+ private:
+  HWND window_;
+  HMENU menu_;
+  std::vector<int> greyed_;
 };
 
 // Runs an action when the scope is left, however it is left.

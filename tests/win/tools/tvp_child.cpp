@@ -5,17 +5,22 @@
 //                             seconds it took go into FILE
 //   tvp_child chunks          text in pieces without line feeds, then a tail
 //   tvp_child silent          nothing
-//   tvp_child stderr          one line on standard error
+//   tvp_child stderr [CODE]   one line on standard error; exits with CODE
+//   tvp_child wait FILE       waits until FILE exists (at most a minute)
+//   tvp_child tree FILE PID   starts "tvp_child wait FILE", writes its process
+//                             id into PID and waits for it
 //   tvp_child cwd             the working directory
 //   tvp_child touch FILE MS   waits MS milliseconds, then creates FILE
 //   tvp_child mknmz-fake ...  plays mknmz: writes NMZ.i into the directory of
 //                             --output-dir= or -O, holding its working
 //                             directory and arguments, and prints a line per file
-//   tvp_child mknmz-wait ...  the same once the file of --wait=FILE exists
+//   tvp_child mknmz-wait ...  the same once the file of --wait=FILE exists,
+//                             holding NMZ.lock2 there meanwhile as mknmz does
 //   (copied as namazu.exe)    plays namazu: records its working directory and
 //                             command line in namazu-fake.log next to itself and
 //                             copies namazu-fake.txt from there, if there is one,
-//                             to the file of --output= or -o
+//                             to the file of --output= or -o; while
+//                             namazu-hold is there, only once namazu-release is
 #include <windows.h>
 
 #include <cstdio>
@@ -36,6 +41,13 @@ static std::string OwnDir(std::string* name) {
   return self.substr(0, slash + 1);
 }
 
+// Until `file` exists, at most a minute (a test that never makes it fails
+// on what it finds, not by hanging).
+static void WaitForFile(const std::string& file) {
+  for (int waited = 0; GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES && waited < 60000; waited += 20)
+    Sleep(20);
+}
+
 static void PlayNamazu(const std::string& dir, int argc, char** argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, cwd);
@@ -49,6 +61,8 @@ static void PlayNamazu(const std::string& dir, int argc, char** argv) {
     if (a.rfind("--output=", 0) == 0) out = a.substr(9);
     if (a == "-o" && i + 1 < argc) out = argv[i + 1];
   }
+  if (GetFileAttributesA((dir + "namazu-hold").c_str()) != INVALID_FILE_ATTRIBUTES)
+    WaitForFile(dir + "namazu-release");
   if (!out.empty()) CopyFileA((dir + "namazu-fake.txt").c_str(), out.c_str(), FALSE);
 }
 
@@ -93,6 +107,19 @@ int main(int argc, char** argv) {
     Put(" line\r\ntail without a line feed");
   } else if (what == "stderr") {
     fputs("to stderr\n", stderr);
+    return argc > 2 ? atoi(argv[2]) : 0;
+  } else if (what == "wait" && argc > 2) {
+    WaitForFile(argv[2]);
+  } else if (what == "tree" && argc > 3) {
+    std::string line = "\"" + dir + name + "\" wait \"" + argv[2] + "\"";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 2;
+    if (FILE* f = fopen(argv[3], "w")) {
+      fprintf(f, "%lu\n", pi.dwProcessId);
+      fclose(f);
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
   } else if (what == "cwd") {
     char dir[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, dir);
@@ -106,11 +133,13 @@ int main(int argc, char** argv) {
       if (a == "-O" && i + 1 < argc) out = argv[i + 1];
       if (a.rfind("--wait=", 0) == 0) release = a.substr(7);
     }
-    // mknmz-wait hangs until the file of --wait= exists (at most a minute).
-    for (int waited = 0; !release.empty() && GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES &&
-                         waited < 60000;
-         waited += 20)
-      Sleep(20);
+    // mknmz-wait hangs until the file of --wait= exists.
+    if (!release.empty()) {
+      std::string lock = out + "\\NMZ.lock2";
+      if (FILE* f = fopen(lock.c_str(), "wb")) fclose(f);
+      WaitForFile(release);
+      DeleteFileA(lock.c_str());
+    }
     char dir[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, dir);
     WIN32_FIND_DATAA fd;
