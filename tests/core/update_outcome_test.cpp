@@ -25,6 +25,9 @@ TEST(UpdateOutcome, AnUpdateCountsOnlyWithAFolderDoneAndSaysWhatHappened) {
        {"完了: 1 (a)", "中止: 1 (b)", "未実行: 2 (c, d)"}},
       {"stopped in the first", {{"a", O::Stopped}, {"b", O::Skipped}}, false, "中止しました  中止 1 / 未実行 1",
        {"中止: 1 (a)", "未実行: 1 (b)"}},
+      {"nothing changed", {{"a", O::Unchanged}, {"b", O::Done}}, true, "", {"完了: 1 (b)", "変更なし: 1 (a)"}},
+      {"failed beside unchanged", {{"a", O::Unchanged}, {"b", O::Failed}}, true, "失敗がありました  失敗 1 / 変更なし 1",
+       {"失敗: 1 (b)", "変更なし: 1 (a)"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UpdateCounts(c.runs), c.counts) << c.name;

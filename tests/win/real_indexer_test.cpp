@@ -196,3 +196,67 @@ TEST_F(RealStoppedUpdate, AnUpdateStoppedAtRandomMomentsLeavesEveryIndexOldOrNew
              run % 2 ? "output window" : "hidden", status.c_str(), changed[0] ? "new" : "old", changed[1] ? "new" : "old");
   }
 }
+
+namespace {
+
+class RealSkippedUpdate : public SampleAccount<> {
+ protected:
+  // One update of every folder (a rebuild when asked); the output window's text.
+  std::string Update(bool rebuild) {
+    std::string output;
+    EXPECT_TRUE(WhileModal([&] { ShowIndexUpdateDialog(host); },
+                           [&](Form& f) {
+                             auto& d = dynamic_cast<TfrmMknmz&>(f);
+                             d.btnSelectAllClick(true);
+                             SendMessageA(d.chkRebuild, BM_SETCHECK, rebuild ? BST_CHECKED : BST_UNCHECKED, 0);
+                             d.btnUpdateIndexClick();
+                             if (d.outputWindow.Get()) output = d.outputWindow.Get()->edt.Text();
+                             d.btnCancelClick();
+                           },
+                           50, 120000));
+    return output;
+  }
+  // What the real namazu finds in every folder for every word.
+  std::vector<int> Counts(const std::vector<std::string>& words) {
+    std::vector<int> counts;
+    for (const SampleFolder& f : kFolders)
+      for (const std::string& w : words) counts.push_back(Count(accountDir + "Namazu\\" + f.index, w));
+    return counts;
+  }
+  static int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+}  // namespace
+
+// A second update runs no folder; after a mail is added to one folder,
+// changed in another and deleted in a third, exactly those three run, and
+// their indexes find what a rebuild of every folder finds.
+TEST_F(RealSkippedUpdate, OnlyChangedFoldersRunAndFindWhatARebuildFinds) {
+  WriteFileText(IniPath(), "[Mknmz]\r\nShowWindow=1\r\n[Command]\r\nPerlPath=" + ShimDir() + "perl.exe\r\n" +
+                               "mknmzPath=C:\\namazu\\bin\\mknmz\r\n"
+                               "mknmzOption=--use-kakasi --mailnews -EHK --allow=\".*\\.alm\"\r\n");
+  Update(false);
+  std::string second = Update(false);
+  EXPECT_EQ(Occurrences(second, "CommandLine: "), 0);
+  EXPECT_EQ(Occurrences(second, " 変更なし"), 8);
+  EXPECT_NE(second.find("「郵便受け」 変更なし"), std::string::npos);
+
+  std::string mail = ReadFileText(accountDir + "Inbox.box\\1.alm");
+  WriteFileText(accountDir + "Inbox.box\\99.alm", mail + "\r\nfreshmail\r\n");            // added
+  WriteFileText(accountDir + "user001.box\\2.alm", mail + "\r\nchangedmail\r\n");          // changed
+  ASSERT_TRUE(DeleteFileA((accountDir + "user003.box\\1.alm").c_str()));                  // deleted
+  std::string third = Update(false);
+  EXPECT_EQ(Occurrences(third, "CommandLine: "), 3);
+  EXPECT_EQ(Occurrences(third, " 変更なし"), 5);
+
+  std::vector<std::string> words = {"freshmail", "changedmail", "inboxonly", "sheetcalc", "minutesonly"};
+  std::vector<int> incremental = Counts(words);
+  Update(true);
+  EXPECT_EQ(incremental, Counts(words));
+  EXPECT_EQ(Count(accountDir + "Namazu\\inbox", "freshmail"), 1);
+  EXPECT_EQ(Count(accountDir + "Namazu\\b003", "minutesonly"), 3);
+}

@@ -13,7 +13,8 @@ struct OutcomeName {
 const OutcomeName kNames[] = {{TFolderOutcome::Done, "完了"},
                               {TFolderOutcome::Failed, "失敗"},
                               {TFolderOutcome::Stopped, "中止"},
-                              {TFolderOutcome::Skipped, "未実行"}};
+                              {TFolderOutcome::Skipped, "未実行"},
+                              {TFolderOutcome::Unchanged, "変更なし"}};
 
 size_t Count(const std::vector<TFolderRun>& runs, TFolderOutcome outcome) {
   return static_cast<size_t>(
@@ -26,10 +27,12 @@ bool Stopped(const std::vector<TFolderRun>& runs) {
 
 }  // namespace
 
-bool UpdateCounts(const std::vector<TFolderRun>& runs) { return Count(runs, TFolderOutcome::Done) > 0; }
+bool UpdateCounts(const std::vector<TFolderRun>& runs) {
+  return Count(runs, TFolderOutcome::Done) + Count(runs, TFolderOutcome::Unchanged) > 0;
+}
 
 std::string UpdateStatus(const std::vector<TFolderRun>& runs) {
-  if (Count(runs, TFolderOutcome::Done) == runs.size()) return "";
+  if (Count(runs, TFolderOutcome::Done) + Count(runs, TFolderOutcome::Unchanged) == runs.size()) return "";
   std::string status = Stopped(runs) ? "中止しました " : "失敗がありました ";
   std::string sep;
   for (const OutcomeName& n : kNames) {
@@ -59,5 +62,7 @@ std::vector<std::string> UpdateSummaryLines(const std::vector<TFolderRun>& runs)
   }
   return lines;
 }
+
+std::string UnchangedFolderLine(const std::string& title) { return "「" + title + "」 変更なし"; }
 
 }  // namespace tvp

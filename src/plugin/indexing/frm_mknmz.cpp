@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/common/sjis.h"
+#include "core/indexing/freshness.h"
 #include "core/indexing/mknmz.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
@@ -175,9 +176,10 @@ void TfrmMknmz::btnUpdateIndexClick() {
     });
     for (size_t n = 0; n < targets.size(); ++n) {
       const TFolderInfo& folder = folders[targets[n]];
-      // (A check that a folder needs no run would go here, before mknmz.)
-      TFolderOutcome outcome =
-          stop_.Asked() ? TFolderOutcome::Skipped : IndexFolder(folder, n + 1, targets.size(), workDir);
+      TFolderOutcome outcome = stop_.Asked()        ? TFolderOutcome::Skipped
+                               : IsUpToDate(folder) ? TFolderOutcome::Unchanged
+                                                    : IndexFolder(folder, n + 1, targets.size(), workDir);
+      if (outcome == TFolderOutcome::Unchanged) TellUnchanged(folder);
       runs.push_back({folder.Title, outcome});
     }
   }
@@ -239,6 +241,7 @@ TFolderOutcome TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_
   auto finishing = std::make_shared<bool>(false);
   stop_.HoldWhile([writing, finishing] { return *finishing || (*finishing = DiskFileSystem().FileExists(writing)); });
   ScopeExit noHold([this] { stop_.HoldWhile(nullptr); });
+  FileTime started = CurrentFileTime();
   RunResult run = RunIndexer(command.commandLine, command.workDir, folder.Title, n, total);
   if (drive) {
     RunCommand(SubstRemoveCommand(drive), outputDir, rmHidden, nullptr);
@@ -256,7 +259,30 @@ TFolderOutcome TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_
     return TFolderOutcome::Stopped;
   }
   if (!workDir.empty()) CopyFiles(workDir, folder.IndexPath, 1);
-  return run.started && run.exitCode == 0 ? TFolderOutcome::Done : TFolderOutcome::Failed;
+  if (!run.started || run.exitCode != 0) return TFolderOutcome::Failed;
+  // The run's start dates the index: mails written while it ran are new next
+  // time. Without the stamp the next update simply runs this folder again.
+  try {
+    DiskFileSystem().WriteFile(IndexStampPath(folder.IndexPath), IndexStampText(started));
+  } catch (const FileError&) {
+  }
+  return TFolderOutcome::Done;
+}
+
+bool TfrmMknmz::IsUpToDate(const TFolderInfo& folder) const {
+  if (IsChecked(chkRebuild)) return false;  // a rebuild runs every folder
+  TIndexFreshness f =
+      CheckIndexFreshness(DiskFileSystem(), folder.Dir, folder.IndexPath, MailMaskOf(settings.mknmzOption));
+  return f.Indexed && !f.Behind;
+}
+
+void TfrmMknmz::TellUnchanged(const TFolderInfo& folder) {
+  bool captured = settings.ShowWindow != TLooseSwitch::Off && settings.InDosPromptWindow == TLooseSwitch::Off;
+  if (!captured) return;
+  TfrmWindow& window = outputWindow.Open(Tag());
+  if (!IsWindowVisible(window.Handle())) window.Show(settings.Minimize ? SW_SHOWMINNOACTIVE : SW_SHOW);
+  window.edt.AppendLines({UnchangedFolderLine(folder.Title)});
+  window.edt.ScrollLines(1);
 }
 
 // A run that did not simply succeed says how each folder ended: in the

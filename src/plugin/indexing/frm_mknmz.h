@@ -49,6 +49,11 @@ class TfrmMknmz : public Form {
   void StoreTargets();
   TFolderOutcome IndexFolder(const TFolderInfo& folder, size_t n, size_t total, const std::string& workDir);
   bool ClearLeftOverLock(const TFolderInfo& folder);
+  // No mail of the folder is new, changed or gone since its index's last
+  // good run (and no rebuild is asked for): it needs no run.
+  bool IsUpToDate(const TFolderInfo& folder) const;
+  // An unchanged folder is listed in the output window, when there is one.
+  void TellUnchanged(const TFolderInfo& folder);
   void ReportOutcome(const std::vector<TFolderRun>& runs);
   bool running_ = false;         // an update is running
   bool closeRequested_ = false;  // a close came while it ran

@@ -129,6 +129,12 @@ namespace {
 FileTime Ticks(const FILETIME& t) { return (static_cast<FileTime>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 }  // namespace
 
+FileTime CurrentFileTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return Ticks(now);
+}
+
 FileTime WinFileSystem::ModifiedTime(const std::string& path) const {
   WIN32_FILE_ATTRIBUTE_DATA data;
   return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ? Ticks(data.ftLastWriteTime) : 0;

@@ -24,7 +24,10 @@ class WinFileSystem : public FileSystem {
 
 WinFileSystem& DiskFileSystem();
 
-extern const char kReadOnlyReason[];  // "読み取り専用のファイルです。"
+extern const char kReadOnlyReason[];
+
+// The time now, as the file system dates files.
+FileTime CurrentFileTime();  // "読み取り専用のファイルです。"
 
 // The temporary file that WriteFile writes before it replaces `path`: in the
 // same directory, a name no longer than "tarvikp.ini", one per process.
