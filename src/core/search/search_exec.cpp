@@ -5,6 +5,7 @@
 #include "core/common/command_line.h"
 #include "core/common/sjis.h"
 #include "core/common/paths.h"
+#include "core/search/run_merge.h"
 
 namespace tvp {
 
@@ -132,6 +133,36 @@ std::string NamazuCommandLine(const TTVPSettings& settings, const TResultMenuSta
   if (!v13) line += "-- ";
   std::string query = v13 && StartsWith(expression, "-") ? " " + expression : expression;
   return line + QuoteArgument(query) + " " + indexList;
+}
+
+std::vector<TTVPSearchInfo> RunRequests(const TTVPSearchInfo& request, const std::vector<TFolderInfo>& folders,
+                                        bool namazu13, size_t runSize) {
+  std::vector<int> valid;
+  size_t count = std::min(request.FolderIndexes.size(), static_cast<size_t>(std::max(request.FolderCount, 0)));
+  for (size_t k = 0; k < count; ++k)
+    if (request.FolderIndexes[k] >= 0 && static_cast<size_t>(request.FolderIndexes[k]) < folders.size())
+      valid.push_back(request.FolderIndexes[k]);
+  std::vector<TTVPSearchInfo> runs;
+  if (namazu13 || valid.size() <= runSize) {
+    runs.push_back(request);
+    return runs;
+  }
+  for (auto [first, last] : SplitRuns(valid.size(), runSize)) {
+    TTVPSearchInfo run = request;
+    run.FolderIndexes.assign(valid.begin() + first, valid.begin() + last);
+    run.FolderCount = static_cast<int>(last - first);
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+size_t ListLimit(TListCountItem count) {
+  switch (count) {
+    case TListCountItem::Fifty: return 50;
+    case TListCountItem::Hundred: return 100;
+    case TListCountItem::All: return static_cast<size_t>(-1);
+    default: return 20;
+  }
 }
 
 std::string CommandLineRefusal(const std::string& commandLine, const std::string& expression) {
