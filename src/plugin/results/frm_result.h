@@ -12,6 +12,7 @@
 
 #include "core/mailbox/folder_tree.h"
 #include "core/results/result_window.h"
+#include "core/search/run_merge.h"
 #include "core/search/search_exec.h"
 #include "core/settings/settings.h"
 #include "plugin/forms/form.h"
@@ -80,6 +81,8 @@ class TfrmResult : public Form {
   void SetKeywordText(const std::string& text);
   int ActivePage() const;
   const TTVPSearchInfo& Request() const { return request; }
+  // Most folders of one namazu run (namazu's own limit; smaller in tests).
+  void SetRunSize(size_t folders) { runSize_ = folders; }
   // A search runs, or one waits for the window's activation.
   bool SearchPending() const { return !IsWindowEnabled(btnSearch) || !request.Keyword.empty(); }
   const TRenderedResult& Result() const { return hits_.Result(); }
@@ -142,6 +145,7 @@ class TfrmResult : public Form {
   FontHandle resultFont_, mailFont_;
   bool inCriteriaDialog_ = false;
   bool timerOn_ = false;
+  size_t runSize_ = kNamazu2IndexLimit;
 };
 
 }  // namespace tvp

@@ -11,6 +11,7 @@
 
 #include "core/mailbox/folder_tree.h"
 #include "core/results/render.h"
+#include "core/search/run_merge.h"
 #include "core/search/search_exec.h"
 #include "core/settings/settings.h"
 
@@ -23,13 +24,15 @@ struct SearchInput {
   const std::vector<TFolderInfo>& folders;
   const TTVPSearchInfo& request;
   TResultMenuState menus;  // the checked items of the sort, summary and count menus
+  size_t RunSize = kNamazu2IndexLimit;  // most folders of one namazu run
 };
 
 // A search of one expression over the request's folders.
 struct SearchPlan {
   std::string Refusal;      // why it may not run, for an error box; empty when it may
   std::string Expression;   // as given, untrimmed
-  std::string CommandLine;  // namazu's
+  std::string CommandLine;  // namazu's: every run's, one a line
+  std::vector<std::string> RunCommandLines;  // one per run
   std::string IndexRoot;    // namazu's working directory
 };
 
@@ -50,8 +53,9 @@ struct SearchRun {
   std::string Problem;     // a missing or empty result file, for an exclamation box
 };
 
-// Runs namazu hidden in the index root and waits; renders its result file
-// and removes it (an empty one is kept). Throws runtime_error when the
+// Runs namazu hidden in the index root and waits, once per run; renders its
+// result file (the runs' results merged into one) and removes it (an empty
+// one is kept: a run that leaves none stops the search). Throws runtime_error when the
 // result file is there but cannot be read.
 SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan);
 
