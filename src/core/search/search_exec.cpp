@@ -190,7 +190,11 @@ std::string NamazuConfigText(const std::string& indexRoot, const std::string& ac
   const std::string sep = namazu13 ? "\t" : "        ";
   const std::string eol = namazu13 ? "\n" : "\r\n";
   std::string text = "INDEX" + sep + Quoted(ReplaceAll(indexRoot, "\\", "/")) + eol;
-  if (!namazu13) text += "Lang" + sep + "ja_JP.SJIS" + eol;
+  if (!namazu13) {
+    text += "Lang" + sep + "ja_JP.SJIS" + eol;
+    text += "MaxHit" + sep + "100000000" + eol;
+    text += "MaxMatch" + sep + "100000000" + eol;
+  }
   for (size_t n = 0; n < altUrls.size(); ++n)
     text += "REPLACE" + sep + Quoted("x" + std::to_string(n + 1) + "/") + sep +
             Quoted(ReplacementUrl(altUrls[n], namazu13)) + eol;

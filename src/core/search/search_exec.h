@@ -67,7 +67,10 @@ size_t ListLimit(TListCountItem count);
 std::vector<std::string> AltUrlValues(const IniFile& settingsFile);
 
 // Contents of namazurc (Namazu 2: eight-blank separators, CR LF) or
-// namazu.conf (1.3: TAB separators, LF, no Lang line).
+// namazu.conf (1.3: TAB separators, LF, no Lang line). Namazu 2 ignores a
+// word with more than MaxHit documents in one index and a pattern that
+// matches more than MaxMatch words (10,000 and 1,000 by default): both are
+// raised beyond what a mail folder holds.
 std::string NamazuConfigText(const std::string& indexRoot, const std::string& accountDir,
                              const std::vector<std::string>& altUrls, bool namazu13);
 
