@@ -16,6 +16,7 @@
 #include "core/results/render.h"
 #include "core/search/run_merge.h"
 #include "core/search/search_exec.h"
+#include "core/shell_support.h"
 
 using namespace tvp;
 namespace fsys = std::filesystem;
@@ -25,24 +26,9 @@ namespace {
 const std::string kWinAccount = "C:\\Users\\Taro\\Mail\\Acct\\";
 constexpr int kFolders = 40, kMails = 6;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& arg) { return "'" + ReplaceAll(arg, "'", "'\\''") + "'"; }
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using test::Capture;
+using test::Quote;
+using test::ReadAll;
 
 class SplitSearch : public ::testing::Test {
  protected:

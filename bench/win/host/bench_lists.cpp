@@ -28,14 +28,13 @@
 #include "plugin/win/win_fs.h"
 #include "standin-host/standin.h"
 #include "../bench_timing.h"
+#include "bench_host.h"
 
 using namespace tvp;
 
 namespace {
 
-double Seconds(const std::function<void()>& f, const std::function<void()>& prepare = [] {}) {
-  return bench::BestSeconds(f, 3, prepare);
-}
+using bench::Host;
 using bench::WriteText;
 
 // Every message box answered with OK, as a user clicking through.
@@ -74,15 +73,8 @@ std::string Account(const std::string& name, int n) {
     order += Num3(number++);
   }
   WriteText(account + "account.ini", "[Property]\r\nTitle=bench\r\nOrder=" + order + "\r\n");
-  standin::SetAccount(account);
-  standin::SetMailbox(account);
+  bench::UseAccount(account);
   return account;
-}
-
-HWND Host() {
-  HWND host = standin::CreateFolderWindow("bench");
-  ShowWindow(host, SW_SHOW);
-  return host;
 }
 
 int SelFolders(int n) {
@@ -94,13 +86,13 @@ int SelFolders(int n) {
   // A fresh dialog each time, as the search dialog opens one: the tree is
   // built before the dialog shows, then painted.
   std::unique_ptr<TfrmSelSearchFolders> fresh;
-  double build = Seconds(
+  double build = bench::BestSeconds(
       [&] {
         fresh->LoadTree(folders, none);
         fresh->Show();
         UpdateWindow(fresh->Handle());
       },
-      [&] {
+      3, [&] {
         if (fresh) fresh->Close();
         fresh = std::make_unique<TfrmSelSearchFolders>(host, host);
       });
@@ -108,19 +100,19 @@ int SelFolders(int n) {
   HTREEITEM root = TreeView_GetRoot(dialog.eltFolder);
   TreeView_SelectItem(dialog.eltFolder, root);
   std::string count;
-  double tickAll = Seconds(
+  double tickAll = bench::BestSeconds(
       [&] {
         dialog.SelectItems();
         UpdateWindow(dialog.Handle());
       },
-      [&] { dialog.btnResetClick(); });
+      3, [&] { dialog.btnResetClick(); });
   count = WindowText(dialog.lblSelCount);
-  double untickAll = Seconds(
+  double untickAll = bench::BestSeconds(
       [&] {
         dialog.SelectItems();
         UpdateWindow(dialog.Handle());
       },
-      [&] {
+      3, [&] {
         dialog.btnResetClick();
         dialog.SelectItems();
       });
@@ -134,7 +126,7 @@ int SelFolders(int n) {
       ++mail;
     }
   size_t resolved = 0;
-  double resolve = Seconds([&] { resolved = ResolveAlias(all, folders, account).size(); });
+  double resolve = bench::BestSeconds([&] { resolved = ResolveAlias(all, folders, account).size(); });
   DestroyWindow(host);
   fprintf(stderr, "folder selection, %zu folders (%d mail folders): building the tree %.3f s\n", folders.size(), mail, build);
   fprintf(stderr, "Space on the account: ticking all %.3f s (%s), ticking none %.3f s\n", tickAll, count.c_str(), untickAll);
@@ -169,7 +161,7 @@ int Aliases(int count) {
     dialog.Show();
     UpdateWindow(dialog.Handle());
   };
-  double opening = Seconds([&] {
+  double opening = bench::BestSeconds([&] {
     TfrmAliasSaveAs dialog(host, host);
     open(dialog);
     dialog.Close();
@@ -177,14 +169,14 @@ int Aliases(int count) {
   TfrmAliasSaveAs dialog(host, host);
   open(dialog);
   int next = 1;
-  double switching = Seconds([&] {
+  double switching = bench::BestSeconds([&] {
     SendMessageA(dialog.cboOldAliasName, CB_SETCURSEL, next++ * 997 % count, 0);
     dialog.cboOldAliasNameClick();
     UpdateWindow(dialog.Handle());
   });
   int renamed = 0;
-  double saving = Seconds(
-      [&] { dialog.btnSaveClick(); },
+  double saving = bench::BestSeconds(
+      [&] { dialog.btnSaveClick(); }, 3,
       [&] {
         SendMessageA(dialog.cboOldAliasName, CB_SETCURSEL, 0, 0);
         SetWindowTextA(dialog.cboNewAliasName, ("改名" + std::to_string(++renamed)).c_str());
@@ -194,7 +186,7 @@ int Aliases(int count) {
 
   WriteText(account + "tarvikp.ini", "[Alias]\r\nMax=1\r\nName1=a\r\nDirCount1=2000000000\r\n");
   TTVPAliases hostile;
-  double hostileLoad = Seconds([&] { LoadAliases(host, hostile); });
+  double hostileLoad = bench::BestSeconds([&] { LoadAliases(host, hostile); });
   DestroyWindow(host);
   fprintf(stderr, "alias edit dialog, %d aliases: opening %.3f s, switching %.3f s, saving a rename %.3f s\n", count,
           opening, switching, saving);

@@ -34,6 +34,7 @@
 #include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "../bench_timing.h"
+#include "bench_host.h"
 
 using namespace tvp;
 
@@ -42,6 +43,7 @@ namespace {
 double Seconds(const std::function<void()>& f, const std::function<void()>& prepare = [] {}) {
   return bench::BestSeconds(f, 3, prepare);
 }
+using bench::Host;
 using bench::WriteText;
 
 // A fresh account directory with an inbox (the host's account and mailbox root).
@@ -50,15 +52,8 @@ std::string Account(const std::string& name) {
   ForceDirectories(account + "inbox.box");
   ForceDirectories(account + "Namazu");
   WriteText(account + "account.ini", "[Property]\r\nTitle=bench\r\nOrder=I\r\n");
-  standin::SetAccount(account);
-  standin::SetMailbox(account);
+  bench::UseAccount(account);
   return account;
-}
-
-HWND Host() {
-  HWND host = standin::CreateFolderWindow("bench");
-  ShowWindow(host, SW_SHOW);
-  return host;
 }
 
 int Road(const std::string& namazu, const std::string& perl, int mails) {
@@ -202,8 +197,7 @@ double PrivateMegabytes(bool peak) {
 
 int Scale(const std::string& namazu, const std::string& accountDir) {
   std::string account = IncludeTrailingBackslash(accountDir);
-  standin::SetAccount(account);
-  standin::SetMailbox(account);
+  bench::UseAccount(account);
   HWND host = Host();
   WriteText(account + "tarvikp.ini", "[Command]\r\nnamazuPath=" + namazu + "\r\n[Search]\r\nListCount=All\r\n");
   TTVPSettings settings = EnsureAndLoadSettings(host);
