@@ -24,7 +24,7 @@ namespace fsys = std::filesystem;
 namespace {
 
 const std::string kWinAccount = "C:\\Users\\Taro\\Mail\\Acct\\";
-constexpr int kFolders = 40, kMails = 6;
+constexpr int kFolders = 40, kMails = 26;  // more than 1,000 hits: namazu writes "1,000. "
 
 using test::Capture;
 using test::Quote;

@@ -29,16 +29,18 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 bool BeginsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// The first (or last) run of decimal digits in a line: [begin, end), or
-// begin == end when there is none. ASCII digits are never Shift-JIS trail
-// bytes.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first (or last) number in a line, with the commas namazu puts between
+// thousands: [begin, end), or begin == end when there is none. ASCII digits
+// are never Shift-JIS trail bytes.
 std::pair<size_t, size_t> Digits(std::string_view line, bool last) {
   size_t end = 0, begin = 0;
   bool found = false;
   for (size_t i = 0; i < line.size();) {
-    if (line[i] >= '0' && line[i] <= '9') {
+    if (IsDigit(line[i])) {
       size_t j = i;
-      while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
+      while (j < line.size() && (IsDigit(line[j]) || (line[j] == ',' && j + 1 < line.size() && IsDigit(line[j + 1])))) ++j;
       begin = i, end = j, found = true;
       if (!last) break;
       i = j;
@@ -59,8 +61,18 @@ unsigned long long NumberIn(std::string_view line) {
   auto [begin, end] = Digits(line, false);
   unsigned long long n = 0;
   for (size_t i = begin; i < end && n < std::numeric_limits<unsigned long long>::max() / 10; ++i)
-    n = n * 10 + static_cast<unsigned>(line[i] - '0');
+    if (line[i] != ',') n = n * 10 + static_cast<unsigned>(line[i] - '0');
   return n;
+}
+
+// A hit's number as namazu writes it: 1,000 for the thousandth.
+std::string Grouped(size_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 struct ParsedRun {
@@ -92,7 +104,7 @@ ParsedRun Parse(std::string_view text) {
   // Hits are numbered from 1 and each follows an empty line, so that a
   // summary line that happens to begin with a number is not taken.
   for (++i; i < lines.size(); ++i)
-    if (lines[i - 1].empty() && BeginsWith(lines[i], std::to_string(run.hitStarts.size() + 1) + ". "))
+    if (lines[i - 1].empty() && BeginsWith(lines[i], Grouped(run.hitStarts.size() + 1) + ". "))
       run.hitStarts.push_back(i);
   if (!run.hitStarts.empty()) {
     size_t foot = lines.size();
@@ -288,7 +300,7 @@ std::string MergeRunResults(const std::vector<std::string>& runs, const TMergeOr
     const ParsedRun& run = parsed[best->run];
     std::string_view title = run.lines[best->first];
     size_t dot = title.find(". ");
-    out += std::to_string(listed + 1);
+    out += Grouped(listed + 1);
     put(title.substr(dot));
     putRange(run, best->first + 1, best->last);
   }
