@@ -89,7 +89,13 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
   bool boxShowsTheResult = false;
   ASSERT_TRUE(Open(request, [&](TfrmResult& w) {
     paths = Paths(w);
-    boxShowsTheResult = w.edtResult().Edit().Text() == w.Result().Text;
+    // The view holds the text; every hit's title and path stand where the hit table says.
+    const std::string& shown = w.edtResult().Edit().Text();
+    boxShowsTheResult = !w.Result().Hits.empty() && w.Result().Text.empty();
+    for (const TClickableInfo& hit : w.Result().Hits)
+      boxShowsTheResult = boxShowsTheResult && shown.compare(hit.TitleStart, hit.TitleText.size(), hit.TitleText) == 0 &&
+                          shown.compare(hit.PathStart, hit.Path.size(), hit.Path) == 0 &&
+                          w.Result().LinkMap.size() == shown.size();
     for (const TClickableInfo& hit : w.Result().Hits) titles.push_back(hit.TitleText);
     // N, N, P and Enter: the first hit's mail, then on to the third with N.
     w.edtResultKeyPress('n');
@@ -255,10 +261,10 @@ TEST_F(SearchRoad, ASearchSplitIntoRunsShowsWhatOneRunShows) {
       w.mnuSortDirectionClick(ascend);
       w.SetRunSize(kNamazu2IndexLimit);
       w.btnSearchClick();
-      std::string single = w.Result().Text;
+      std::string single = w.edtResult().Edit().Text();
       w.SetRunSize(3);
       w.btnSearchClick();
-      shown.emplace_back(single, w.Result().Text);
+      shown.emplace_back(single, w.edtResult().Edit().Text());
     }
     w.btnViewCommandLineClick();
     commandPage = w.edtResult().Edit().Text();

@@ -222,7 +222,7 @@ int Scale(const std::string& namazu, const std::string& accountDir) {
         },
         2);
     hits = window.Result().Hits.size();
-    textBytes = window.Result().Text.size();
+    textBytes = window.edtResult().Edit().Text().size();
     peak = PrivateMegabytes(true);
     after = PrivateMegabytes(false);
     window.Close();
