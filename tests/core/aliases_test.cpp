@@ -176,3 +176,36 @@ TEST(AliasEdit, InsertPositions) {
   EXPECT_EQ(InsertPositionItems(3), (std::vector<std::string>{"1 (先頭)", "2", "3 (最後)"}));
   EXPECT_TRUE(InsertPositionItems(0).empty());
 }
+
+// Counts in the file are bounded as the settings lists are: a hostile Max or
+// DirCount loads as far fewer entries, the members of all aliases together
+// at most kMaxListEntries, and what the file does hold is kept.
+TEST(Aliases, HostileCountsAreBounded) {
+  const std::vector<std::tuple<std::string, int, size_t>> cases = {  // file, aliases, members of all
+      {"[Alias]\r\nMax=2000000000\r\nName1=a\r\nDirCount1=1\r\nDir1-1=Namazu\\inbox\\\r\n", kMaxListEntries, 1},
+      {"[Alias]\r\nMax=1\r\nName1=a\r\nDirCount1=2000000000\r\nDir1-1=Namazu\\inbox\\\r\n", 1, kMaxListEntries},
+      {"[Alias]\r\nMax=-5\r\nName1=a\r\nDirCount1=1\r\n", 0, 0},
+      {"[Alias]\r\nMax=2\r\nName1=a\r\nDirCount1=-3\r\nName2=b\r\nDirCount2=2\r\n", 2, 2},
+  };
+  for (const auto& [file, count, members] : cases) {
+    TTVPAliases aliases;
+    LoadAliases(IniFile(file), aliases);
+    ASSERT_EQ(aliases.Count, count) << file;
+    ASSERT_EQ(aliases.Items.size(), static_cast<size_t>(count)) << file;
+    if (count == 0) continue;
+    EXPECT_EQ(aliases.Items[0].Name, "a");
+    std::vector<std::string> dirs = AliasMembers(aliases.Items[0].Dirs);
+    size_t total = 0;
+    for (const TAliasInfo& a : aliases.Items) total += AliasMembers(a.Dirs).size();
+    EXPECT_EQ(total, members) << file;
+    if (!dirs.empty()) {
+      EXPECT_EQ(dirs[0], "Namazu\\inbox\\");
+    }
+  }
+  // Both at once: the members still share one bound.
+  TTVPAliases aliases;
+  LoadAliases(IniFile("[Alias]\r\nMax=3\r\nDirCount1=90000\r\nDirCount2=90000\r\nDirCount3=90000\r\n"), aliases);
+  size_t total = 0;
+  for (const TAliasInfo& a : aliases.Items) total += AliasMembers(a.Dirs).size();
+  EXPECT_EQ(total, static_cast<size_t>(kMaxListEntries));
+}

@@ -23,6 +23,7 @@
 #include "core/memory_fs.h"
 #include "core/results/render.h"
 #include "core/search/search_exec.h"
+#include "core/shell_support.h"
 #include "hostile_expressions.h"
 
 using namespace tvp;
@@ -33,24 +34,9 @@ namespace {
 const std::string kWinMailbox = "C:\\Users\\Taro\\Mail\\";
 const std::string kWinAccount = kWinMailbox + "Acct\\";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& arg) { return "'" + ReplaceAll(arg, "'", "'\\''") + "'"; }
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using test::Capture;
+using test::Quote;
+using test::ReadAll;
 
 std::string Header(const std::string& mail, const std::string& name) {
   for (const std::string& line : SplitLines(mail))

@@ -197,6 +197,7 @@ TEST(NamazuConfig, BothFormsOfTheDocumentedExample) {
   EXPECT_EQ(NamazuConfigText(root, "C:\\Mail\\Acct\\", {}, false),
             "INDEX        \"C:/Mail/Acct/Namazu\"\r\n"
             "Lang        ja_JP.SJIS\r\n"
+            "MaxHit        100000000\r\nMaxMatch        100000000\r\n"
             "REPLACE        account/        \"/C|/Mail/Acct/\"\r\n");
   EXPECT_EQ(NamazuConfigText(root, "C:\\Mail\\Acct\\", {}, true),
             "INDEX\t\"C:/Mail/Acct/Namazu\"\n"
@@ -210,6 +211,7 @@ TEST(NamazuConfig, AltUrlLinesStopAtTheFirstMissingKeyAndAccountIsAlwaysTheAccou
   EXPECT_EQ(NamazuConfigText("D:\\idx\\Namazu", "c:\\mail\\表\\", alt, false),
             "INDEX        \"D:/idx/Namazu\"\r\n"
             "Lang        ja_JP.SJIS\r\n"
+            "MaxHit        100000000\r\nMaxMatch        100000000\r\n"
             "REPLACE        \"x1/\"        \"/D|/old mail/\"\r\n"
             "REPLACE        account/        \"/C|/mail/表/\"\r\n");
   EXPECT_EQ(NamazuConfigText("D:\\idx\\Namazu", "c:\\a\\", {"x:\\1", "y:\\2"}, true),
@@ -219,7 +221,7 @@ TEST(NamazuConfig, AltUrlLinesStopAtTheFirstMissingKeyAndAccountIsAlwaysTheAccou
             "REPLACE\taccount/\t\"/C|/a/\"\n");
   // Namazu 2 decodes the replaced path: "%" and "+" are written encoded (1.3 as they are).
   EXPECT_EQ(NamazuConfigText("D:\\i", "c:\\a+b 100%\\", {"d:\\c++\\"}, false),
-            "INDEX        \"D:/i\"\r\nLang        ja_JP.SJIS\r\n"
+            "INDEX        \"D:/i\"\r\nLang        ja_JP.SJIS\r\nMaxHit        100000000\r\nMaxMatch        100000000\r\n"
             "REPLACE        \"x1/\"        \"/D|/c%2B%2B/\"\r\n"
             "REPLACE        account/        \"/C|/a%2Bb 100%25/\"\r\n");
   EXPECT_EQ(NamazuConfigText("D:\\i", "c:\\a+b%\\", {}, true), "INDEX\t\"D:/i\"\nREPLACE\taccount/\t\"/C|/a+b%/\"\n");

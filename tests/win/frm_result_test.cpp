@@ -217,7 +217,7 @@ TEST_F(ResultWindow, ASearchSaysSearchingWhileNamazuRunsThenShowsTheResult) {
   int pageWhileRunning = -1, page = -1;
   std::vector<std::string> history, untrimmedHistory;
   TRenderedResult shown;
-  std::string pending = "(unread)";
+  std::string pending = "(unread)", viewText;
   ASSERT_TRUE(Open([&](TfrmResult& w) {
     w.SetKeywordText("foo bar");
     AtNextMessages during([&] {
@@ -229,6 +229,7 @@ TEST_F(ResultWindow, ASearchSaysSearchingWhileNamazuRunsThenShowsTheResult) {
     w.btnSearchClick();
     box = Text(w.edtResult().Handle());
     shown = w.Result();
+    viewText = w.edtResult().Edit().Text();
     page = w.ActivePage();
     resultFocused = GetFocus() == w.edtResult().Handle();
     enabled = IsWindowEnabled(Button(w, "検索(&G)"));
@@ -248,7 +249,11 @@ TEST_F(ResultWindow, ASearchSaysSearchingWhileNamazuRunsThenShowsTheResult) {
   EXPECT_EQ(pageWhileRunning, 0);
   EXPECT_TRUE(resultFocusedWhileRunning);
   ASSERT_EQ(shown.Hits.size(), 3u);
-  EXPECT_EQ(box, shown.Text);
+  // The rendered text was handed to the view, not kept twice.
+  EXPECT_EQ(box, viewText);
+  EXPECT_TRUE(shown.Text.empty());
+  EXPECT_EQ(shown.LinkMap.size(), box.size());
+  EXPECT_EQ(box.substr(shown.Hits[2].PathStart, shown.Hits[2].Path.size()), shown.Hits[2].Path);
   EXPECT_EQ(page, 0);
   EXPECT_TRUE(resultFocused);
   EXPECT_TRUE(enabled);

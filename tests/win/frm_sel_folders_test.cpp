@@ -132,6 +132,34 @@ TEST_F(SelectFolders, SpaceTicksAllBelowAContainerOrUnticksThemWhenAllWereTicked
   EXPECT_EQ(count, "選択 8個");
 }
 
+// Space changes many boxes at once while their top item is folded away: the
+// view comes back with the same item selected, the same items open and the
+// same first line, and the count agrees with the ticks after every step.
+TEST_F(SelectFolders, SpaceOnManyKeepsTheViewAndTheCount) {
+  std::vector<std::string> counts, expected;
+  bool kept = true;
+  Open({6}, [&](TfrmSelSearchFolders& d) {
+    HTREEITEM soft = ItemOf(d, 3), root = TreeView_GetRoot(d.eltFolder);
+    for (HTREEITEM item : {soft, root, root, soft, ItemOf(d, 9)}) {
+      TreeView_SelectItem(d.eltFolder, item);
+      HTREEITEM first = TreeView_GetFirstVisible(d.eltFolder);
+      std::vector<bool> open;
+      for (HTREEITEM i : d.Items()) open.push_back(Expanded(d, i));
+      PressKey(d, d.eltFolder, VK_SPACE, ' ');
+      std::vector<bool> after;
+      for (HTREEITEM i : d.Items()) after.push_back(Expanded(d, i));
+      kept = kept && after == open && TreeView_GetSelection(d.eltFolder) == item &&
+             TreeView_GetFirstVisible(d.eltFolder) == first;
+      counts.push_back(WindowText(d.lblSelCount));
+      expected.push_back("選択 " + std::to_string(d.CheckedFolders().size()) + "個");
+    }
+    d.SetModalResult(mrCancel);
+  });
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(counts, expected);
+  EXPECT_EQ(counts[1], "選択 8個");
+}
+
 TEST_F(SelectFolders, ClickingWhereAContainersBoxWouldBeTicksNothing) {
   std::vector<int> afterContainer, afterFolder;
   std::string count;

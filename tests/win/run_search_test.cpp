@@ -141,6 +141,7 @@ TEST_F(RunSearchTest, Namazu2RunsInTheIndexRootWithNamazurcAndRendersTheResult) 
   EXPECT_EQ(plan.IndexRoot, indexRoot);
   EXPECT_EQ(ReadFileText(indexRoot + "\\namazurc"),
             "INDEX        \"" + ReplaceAll(indexRoot, "\\", "/") + "\"\r\nLang        ja_JP.SJIS\r\n"
+            "MaxHit        100000000\r\nMaxMatch        100000000\r\n"
             "REPLACE        \"x1/\"        \"/D|/alt/mail\"\r\n"
             "REPLACE        account/        \"" + PathToUrl(account) + "\"\r\n");
   EXPECT_FALSE(FileExists(indexRoot + "\\namazu.conf"));

@@ -89,7 +89,13 @@ TEST_F(SearchRoad, FromTheHitsToAQuotedMailAndASecondOrder) {
   bool boxShowsTheResult = false;
   ASSERT_TRUE(Open(request, [&](TfrmResult& w) {
     paths = Paths(w);
-    boxShowsTheResult = w.edtResult().Edit().Text() == w.Result().Text;
+    // The view holds the text; every hit's title and path stand where the hit table says.
+    const std::string& shown = w.edtResult().Edit().Text();
+    boxShowsTheResult = !w.Result().Hits.empty() && w.Result().Text.empty();
+    for (const TClickableInfo& hit : w.Result().Hits)
+      boxShowsTheResult = boxShowsTheResult && shown.compare(hit.TitleStart, hit.TitleText.size(), hit.TitleText) == 0 &&
+                          shown.compare(hit.PathStart, hit.Path.size(), hit.Path) == 0 &&
+                          w.Result().LinkMap.size() == shown.size();
     for (const TClickableInfo& hit : w.Result().Hits) titles.push_back(hit.TitleText);
     // N, N, P and Enter: the first hit's mail, then on to the third with N.
     w.edtResultKeyPress('n');
@@ -228,4 +234,52 @@ TEST_F(SearchRoadOddAccountPath, EveryHitLeadsToItsMail) {
     EXPECT_TRUE(FileExists(path)) << path;
   }
   EXPECT_TRUE(Contains(mailShown, "分類タグ: inboxonly")) << mailShown;
+}
+
+// Every mail folder of the sample account searched in runs of three folders:
+// the window shows what one namazu run over all of them shows, and its
+// command-line page names every run.
+TEST_F(SearchRoad, ASearchSplitIntoRunsShowsWhatOneRunShows) {
+  TTVPSettings settings = EnsureAndLoadSettings(host);
+  std::vector<TFolderInfo> folders = LoadFolderTree(DiskFileSystem(), accountDir, "");
+  TTVPSearchInfo request{0, {}, "inboxonly or outboxonly or sheetcalc or projalpha or archive2024 or minutesonly"};
+  std::vector<int> rest;
+  for (size_t i = 0; i < folders.size(); ++i)
+    if (folders[i].Kind == 1) {
+      request.FolderIndexes.push_back(static_cast<int>(i));
+      if (i != 0 && i != 8) rest.push_back(static_cast<int>(i));
+    }
+  request.FolderCount = static_cast<int>(request.FolderIndexes.size());
+  ASSERT_GE(request.FolderCount, 7);
+  ASSERT_NO_FATAL_FAILURE(IndexFolders(settings, folders, accountDir, rest));
+
+  std::vector<std::pair<std::string, std::string>> shown;  // one run, then runs of three
+  std::string commandPage;
+  ASSERT_TRUE(Open(request, [&](TfrmResult& w) {
+    for (auto [sort, ascend] : {std::pair{TSortItem::Score, false}, {TSortItem::Subject, true}, {TSortItem::Later, false}}) {
+      w.mnuSortClick(sort);
+      w.mnuSortDirectionClick(ascend);
+      w.SetRunSize(kNamazu2IndexLimit);
+      w.btnSearchClick();
+      std::string single = w.edtResult().Edit().Text();
+      w.SetRunSize(3);
+      w.btnSearchClick();
+      shown.emplace_back(single, w.edtResult().Edit().Text());
+    }
+    w.btnViewCommandLineClick();
+    commandPage = w.edtResult().Edit().Text();
+    w.btnCloseClick();
+  }));
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+  for (const auto& [single, split] : shown) {
+    EXPECT_TRUE(Contains(single, "\r\n20. ")) << single;
+    EXPECT_EQ(split, single);
+  }
+  // Each run names its own folders, the first run's first.
+  std::vector<std::string> lines = SplitLines(commandPage);
+  ASSERT_GE(lines.size(), 7u);
+  size_t runs = (request.FolderCount + 2) / 3;
+  for (size_t r = 0; r < runs; ++r) EXPECT_TRUE(StartsWith(lines[4 + r], "\"" + ShimDir() + "namazu.exe\"")) << lines[4 + r];
+  EXPECT_TRUE(EndsWith(lines[4], "+inbox +outbox +b001")) << lines[4];
+  EXPECT_EQ(lines[4 + runs], "");
 }

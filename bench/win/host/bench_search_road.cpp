@@ -7,8 +7,13 @@
 //                                       search stopped with Esc: how soon the window is back
 //   Almail.exe mail BYTES               ShowMail of a mail of BYTES bytes (JIS, converted; then UTF-8 in base64)
 //   Almail.exe open                     opening the result window (created, shown, painted, closed)
+//   Almail.exe scale NAMAZU ACCOUNT     a search of "commonword" over every mail folder of an indexed account
+//                                       (bench/scale), all hits listed: namazu's own runs vs the whole search of
+//                                       the result window, and the memory the result adds
+//                                       (best of two runs)
 // Each figure is the best of three runs, printed on standard error; ratios as "ratio: x.xx".
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +24,7 @@
 
 #include "core/indexing/mknmz.h"
 #include "core/common/paths.h"
+#include "core/common/sjis.h"
 #include "core/results/highlight.h"
 #include "core/search/namazu_reason.h"
 #include "core/search/search_exec.h"
@@ -33,6 +39,7 @@
 #include "plugin/dll/exports.h"
 #include "standin-host/standin.h"
 #include "../bench_timing.h"
+#include "bench_host.h"
 
 using namespace tvp;
 
@@ -41,6 +48,7 @@ namespace {
 double Seconds(const std::function<void()>& f, const std::function<void()>& prepare = [] {}) {
   return bench::BestSeconds(f, 3, prepare);
 }
+using bench::Host;
 using bench::WriteText;
 
 // A fresh account directory with an inbox (the host's account and mailbox root).
@@ -49,15 +57,8 @@ std::string Account(const std::string& name) {
   ForceDirectories(account + "inbox.box");
   ForceDirectories(account + "Namazu");
   WriteText(account + "account.ini", "[Property]\r\nTitle=bench\r\nOrder=I\r\n");
-  standin::SetAccount(account);
-  standin::SetMailbox(account);
+  bench::UseAccount(account);
   return account;
-}
-
-HWND Host() {
-  HWND host = standin::CreateFolderWindow("bench");
-  ShowWindow(host, SW_SHOW);
-  return host;
 }
 
 // An account of MAILS mails that all hold "commonword", its inbox indexed
@@ -288,6 +289,69 @@ int Open() {
 
 }  // namespace
 
+double PrivateMegabytes(bool peak) {
+  PROCESS_MEMORY_COUNTERS m = {};
+  m.cb = sizeof m;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m)) return -1;
+  return double(peak ? m.PeakPagefileUsage : m.PagefileUsage) / (1024.0 * 1024.0);
+}
+
+int Scale(const std::string& namazu, const std::string& accountDir) {
+  std::string account = IncludeTrailingBackslash(accountDir);
+  bench::UseAccount(account);
+  HWND host = Host();
+  WriteText(account + "tarvikp.ini", "[Command]\r\nnamazuPath=" + namazu + "\r\n[Search]\r\nListCount=All\r\n");
+  TTVPSettings settings = EnsureAndLoadSettings(host);
+  std::vector<TFolderInfo> folders = LoadFolderTree(DiskFileSystem(), account, settings.IndexDir);
+  TTVPSearchInfo request;
+  for (size_t i = 0; i < folders.size(); ++i)
+    if (folders[i].Kind == 1) request.FolderIndexes.push_back(static_cast<int>(i));
+  request.FolderCount = static_cast<int>(request.FolderIndexes.size());
+
+  double before = PrivateMegabytes(false);
+  size_t hits = 0, textBytes = 0;
+  double peak = 0, after = 0, whole = 0;
+  {
+    TfrmResult window(host, request);
+    window.Show();
+    ProcessMessages();
+    window.SetKeywordText("commonword");
+    whole = bench::BestSeconds(
+        [&] {
+          window.btnSearchClick();
+          UpdateWindow(window.Handle());
+        },
+        2);
+    hits = window.Result().Hits.size();
+    textBytes = window.edtResult().Edit().Text().size();
+    peak = PrivateMegabytes(true);
+    after = PrivateMegabytes(false);
+    window.Close();
+  }
+  // namazu alone: the same runs in the same directory, as the window plans them.
+  TResultMenus menus = InitialMenus(settings);
+  SearchInput input{host, settings, folders, request,
+                    MenuStateOf(menus.SortMenu, menus.ContentsOff, menus.ListCount)};
+  SearchPlan plan = PlanSearch(input, "commonword");
+  PrepareSearch(input, plan);
+  double alone = bench::BestSeconds(
+      [&] {
+        for (const std::string& line : plan.RunCommandLines) RunCommand(line, plan.IndexRoot, rmHidden, nullptr);
+      },
+      2);
+  DeleteFileA(ResultFilePath(plan.IndexRoot).c_str());
+  DestroyWindow(host);
+  double textMb = double(textBytes) / (1024.0 * 1024.0);
+  fprintf(stderr, "search over %d folders in %zu namazu runs, %zu hits (%.1f MB of result text)\n", request.FolderCount,
+          plan.RunCommandLines.size(), hits, textMb);
+  fprintf(stderr, "namazu's own runs %.2f s, the whole search %.2f s, the plug-in's own time %.2f s\n", alone, whole,
+          whole - alone);
+  fprintf(stderr, "ratio: %.2f (plug-in's own time / namazu's runs; goal <= 0.25)\n", (whole - alone) / alone);
+  fprintf(stderr, "memory: %.1f MB before, %.1f MB peak, %.1f MB with the result shown\n", before, peak, after);
+  fprintf(stderr, "ratio: %.2f (peak memory the result adds / its text; goal < 4)\n", (peak - before) / textMb);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (APCStartUp(0) != -1) return 2;
   std::string what = argc > 1 ? argv[1] : "";
@@ -295,6 +359,7 @@ int main(int argc, char** argv) {
   if (what == "latency" && argc > 4) return Latency(argv[2], argv[3], atoi(argv[4]));
   if (what == "mail" && argc > 2) return Mail(atoi(argv[2]));
   if (what == "open") return Open();
-  fprintf(stderr, "usage: Almail.exe road|latency NAMAZU PERL MAILS | mail BYTES | open\n");
+  if (what == "scale" && argc > 3) return Scale(argv[2], argv[3]);
+  fprintf(stderr, "usage: Almail.exe road|latency NAMAZU PERL MAILS | mail BYTES | open | scale NAMAZU ACCOUNT\n");
   return 2;
 }

@@ -240,7 +240,7 @@ int MarkVanished(TRenderedResult& r, int i) {
   hit.Mail = TMailState::Vanished;
   const int at = hit.TitleEnd + 1;
   const int n = static_cast<int>(sizeof kVanishedMark - 1);
-  r.Text.insert(static_cast<size_t>(at), kVanishedMark);
+  if (!r.Text.empty()) r.Text.insert(static_cast<size_t>(at), kVanishedMark);
   r.LinkMap.insert(r.LinkMap.begin() + at, static_cast<size_t>(n), kLinkTitle);
   auto move = [&](int& pos) {
     if (pos >= at) pos += n;

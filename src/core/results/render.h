@@ -80,8 +80,9 @@ std::vector<int> UncheckedHitsIn(const std::vector<TClickableInfo>& hits, int fr
 // Marks hit i as one whose mail is gone: kVanishedMark goes after its title
 // (in the text, the link map as part of the title, and the title's style,
 // which becomes Vanished; the path's becomes VanishedPath); everything after
-// it moves along. Returns where
-// the mark was put, -1 when the hit was marked already.
+// it moves along. Returns where the mark was put, -1 when the hit was marked
+// already. A result whose text was handed on to a view (Text empty) keeps
+// everything else in step.
 extern const char kVanishedMark[];  // " (見つかりません)"
 int MarkVanished(TRenderedResult& r, int i);
 

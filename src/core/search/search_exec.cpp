@@ -5,6 +5,7 @@
 #include "core/common/command_line.h"
 #include "core/common/sjis.h"
 #include "core/common/paths.h"
+#include "core/search/run_merge.h"
 
 namespace tvp {
 
@@ -134,6 +135,36 @@ std::string NamazuCommandLine(const TTVPSettings& settings, const TResultMenuSta
   return line + QuoteArgument(query) + " " + indexList;
 }
 
+std::vector<TTVPSearchInfo> RunRequests(const TTVPSearchInfo& request, const std::vector<TFolderInfo>& folders,
+                                        bool namazu13, size_t runSize) {
+  std::vector<int> valid;
+  size_t count = std::min(request.FolderIndexes.size(), static_cast<size_t>(std::max(request.FolderCount, 0)));
+  for (size_t k = 0; k < count; ++k)
+    if (request.FolderIndexes[k] >= 0 && static_cast<size_t>(request.FolderIndexes[k]) < folders.size())
+      valid.push_back(request.FolderIndexes[k]);
+  std::vector<TTVPSearchInfo> runs;
+  if (namazu13 || valid.size() <= runSize) {
+    runs.push_back(request);
+    return runs;
+  }
+  for (auto [first, last] : SplitRuns(valid.size(), runSize)) {
+    TTVPSearchInfo run = request;
+    run.FolderIndexes.assign(valid.begin() + first, valid.begin() + last);
+    run.FolderCount = static_cast<int>(last - first);
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+size_t ListLimit(TListCountItem count) {
+  switch (count) {
+    case TListCountItem::Fifty: return 50;
+    case TListCountItem::Hundred: return 100;
+    case TListCountItem::All: return static_cast<size_t>(-1);
+    default: return 20;
+  }
+}
+
 std::string CommandLineRefusal(const std::string& commandLine, const std::string& expression) {
   if (!IsPassableArgument(expression)) return kUnpassableExpressionMessage;
   if (CharCount(commandLine) > kMaxCommandLineChars) return kLongExpressionMessage;
@@ -159,7 +190,11 @@ std::string NamazuConfigText(const std::string& indexRoot, const std::string& ac
   const std::string sep = namazu13 ? "\t" : "        ";
   const std::string eol = namazu13 ? "\n" : "\r\n";
   std::string text = "INDEX" + sep + Quoted(ReplaceAll(indexRoot, "\\", "/")) + eol;
-  if (!namazu13) text += "Lang" + sep + "ja_JP.SJIS" + eol;
+  if (!namazu13) {
+    text += "Lang" + sep + "ja_JP.SJIS" + eol;
+    text += "MaxHit" + sep + "100000000" + eol;
+    text += "MaxMatch" + sep + "100000000" + eol;
+  }
   for (size_t n = 0; n < altUrls.size(); ++n)
     text += "REPLACE" + sep + Quoted("x" + std::to_string(n + 1) + "/") + sep +
             Quoted(ReplacementUrl(altUrls[n], namazu13)) + eol;

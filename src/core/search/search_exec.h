@@ -54,11 +54,23 @@ std::string NamazuCommandLine(const TTVPSettings& settings, const TResultMenuSta
                               const std::string& indexRoot, const std::string& expression,
                               const std::string& indexList);
 
+// The request's folders in runs of at most `runSize` (SplitRuns), each a
+// request of its own; positions outside the folder list are left out. The
+// Namazu 1.3 form keeps one run: its namazu is not known to have the limit.
+std::vector<TTVPSearchInfo> RunRequests(const TTVPSearchInfo& request, const std::vector<TFolderInfo>& folders,
+                                        bool namazu13, size_t runSize);
+
+// The most hits namazu lists for the count menu (20 without a count option).
+size_t ListLimit(TListCountItem count);
+
 // [AltURL] x1, x2, ... of the settings file, up to the first missing or empty one.
 std::vector<std::string> AltUrlValues(const IniFile& settingsFile);
 
 // Contents of namazurc (Namazu 2: eight-blank separators, CR LF) or
-// namazu.conf (1.3: TAB separators, LF, no Lang line).
+// namazu.conf (1.3: TAB separators, LF, no Lang line). Namazu 2 ignores a
+// word with more than MaxHit documents in one index and a pattern that
+// matches more than MaxMatch words (10,000 and 1,000 by default): both are
+// raised beyond what a mail folder holds.
 std::string NamazuConfigText(const std::string& indexRoot, const std::string& accountDir,
                              const std::vector<std::string>& altUrls, bool namazu13);
 

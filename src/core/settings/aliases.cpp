@@ -1,6 +1,7 @@
 #include "core/settings/aliases.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/common/sjis.h"
 #include "core/settings/settings.h"
@@ -17,27 +18,51 @@ std::string Num(int n) { return std::to_string(n); }
 
 void LoadAliases(const IniFile& ini, TTVPAliases& aliases) {
   aliases = TTVPAliases();
-  int count = std::max(0, ToIntDef(ini.Read(kAlias, "Max", "0"), 0));
+  // Counts are bounded as the settings lists are: far above any real
+  // account, far below what would exhaust the memory or freeze the host.
+  // The members of all aliases together share one such bound.
+  int count = std::clamp(ToIntDef(ini.Read(kAlias, "Max", "0"), 0), 0, kMaxListEntries);
+  std::vector<std::string> nameKeys, countKeys;
+  nameKeys.reserve(count);
+  countKeys.reserve(count);
+  for (int i = 1; i <= count; ++i) {
+    nameKeys.push_back("Name" + Num(i));
+    countKeys.push_back("DirCount" + Num(i));
+  }
+  std::vector<std::string> names = ini.ReadMany(kAlias, nameKeys), counts = ini.ReadMany(kAlias, countKeys, "0");
+  std::vector<std::string> dirKeys;
+  std::vector<int> memberCounts(count);
+  int budget = kMaxListEntries;
+  for (int i = 1; i <= count; ++i) {
+    int n = std::clamp(ToIntDef(counts[i - 1], 0), 0, budget);
+    budget -= n;
+    memberCounts[i - 1] = n;
+    for (int k = 1; k <= n; ++k) dirKeys.push_back("Dir" + Num(i) + "-" + Num(k));
+  }
+  std::vector<std::string> dirs = ini.ReadMany(kAlias, dirKeys);
   aliases.Items.resize(count);
   aliases.Count = count;
-  for (int i = 1; i <= count; ++i) {
-    TAliasInfo& a = aliases.Items[i - 1];
-    a.Name = ini.Read(kAlias, "Name" + Num(i));
-    int n = ToIntDef(ini.Read(kAlias, "DirCount" + Num(i), "0"), 0);
-    for (int k = 1; k <= n; ++k) a.Dirs += ini.Read(kAlias, "Dir" + Num(i) + "-" + Num(k)) + "\r";
+  size_t next = 0;
+  for (int i = 0; i < count; ++i) {
+    TAliasInfo& a = aliases.Items[i];
+    a.Name = std::move(names[i]);
+    for (int k = 0; k < memberCounts[i]; ++k) a.Dirs += dirs[next++] + "\r";
   }
   if (count >= 1) aliases.SelectedName = ini.Read(kSearch, "Alias");
 }
 
 void SaveAliases(IniFile& ini, const TTVPAliases& aliases) {
-  ini.Write(kAlias, "Max", Num(static_cast<int>(aliases.Items.size())));
+  std::vector<std::pair<std::string, std::string>> values;
+  values.emplace_back("Max", Num(static_cast<int>(aliases.Items.size())));
   for (size_t i = 0; i < aliases.Items.size(); ++i) {
     std::string n = Num(static_cast<int>(i + 1));
-    ini.Write(kAlias, "Name" + n, aliases.Items[i].Name);
+    values.emplace_back("Name" + n, aliases.Items[i].Name);
     std::vector<std::string> members = AliasMembers(aliases.Items[i].Dirs);
-    ini.Write(kAlias, "DirCount" + n, Num(static_cast<int>(members.size())));
-    for (size_t k = 0; k < members.size(); ++k) ini.Write(kAlias, "Dir" + n + "-" + Num(static_cast<int>(k + 1)), members[k]);
+    values.emplace_back("DirCount" + n, Num(static_cast<int>(members.size())));
+    for (size_t k = 0; k < members.size(); ++k)
+      values.emplace_back("Dir" + n + "-" + Num(static_cast<int>(k + 1)), std::move(members[k]));
   }
+  ini.WriteMany(kAlias, values);
   ini.Write(kSearch, "Alias", aliases.SelectedName);
 }
 
@@ -97,11 +122,17 @@ std::vector<std::string> AliasMembers(const std::string& dirs) { return SplitLin
 
 std::vector<int> ResolveAlias(const TAliasInfo& alias, const std::vector<TFolderInfo>& folders,
                               const std::string& prefix) {
+  // One look-up table instead of a search of the list per member: an alias
+  // of every folder of a large account stays linear. The first folder of a
+  // directory wins, as FindFolderByIndexDir finds it.
+  std::unordered_map<std::string, int> byIndexDir;
+  byIndexDir.reserve(folders.size());
+  for (size_t i = 0; i < folders.size(); ++i) byIndexDir.emplace(LowerAscii(folders[i].IndexPath), static_cast<int>(i));
   std::vector<int> positions;
   for (const std::string& member : AliasMembers(alias.Dirs)) {
     if (member.empty()) continue;
-    int p = FindFolderByIndexDir(folders, prefix + member);
-    if (p >= 0) positions.push_back(p);
+    auto it = byIndexDir.find(LowerAscii(prefix + member));
+    if (it != byIndexDir.end()) positions.push_back(it->second);
   }
   return positions;
 }

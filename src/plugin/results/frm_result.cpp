@@ -231,7 +231,7 @@ void TfrmResult::cboKeywordEnter() {
 // ---- searching ----
 
 void TfrmResult::RunSearch(const std::string& expression) {
-  SearchInput input{Tag(), settings, folders, request, menus_.SearchState()};
+  SearchInput input{Tag(), settings, folders, request, menus_.SearchState(), runSize_};
   SearchPlan plan = PlanSearch(input, expression);
   if (!plan.Refusal.empty()) {
     ShowError(Form::Handle(), plan.Refusal);

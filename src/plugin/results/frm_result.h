@@ -12,6 +12,7 @@
 
 #include "core/mailbox/folder_tree.h"
 #include "core/results/result_window.h"
+#include "core/search/run_merge.h"
 #include "core/search/search_exec.h"
 #include "core/settings/settings.h"
 #include "plugin/console/output_viewer.h"
@@ -85,6 +86,8 @@ class TfrmResult : public Form {
   void SetKeywordText(const std::string& text);
   int ActivePage() const;
   const TTVPSearchInfo& Request() const { return request; }
+  // Most folders of one namazu run (namazu's own limit; smaller in tests).
+  void SetRunSize(size_t folders) { runSize_ = folders; }
   // A search runs, or one waits for the window's activation.
   bool SearchPending() const { return !IsWindowEnabled(btnSearch) || searchPending_; }
   const TRenderedResult& Result() const { return hits_.Result(); }
@@ -153,6 +156,7 @@ class TfrmResult : public Form {
   bool searching_ = false;
   DWORD searchStarted_ = 0;
   void ShowSearchingTime();
+  size_t runSize_ = kNamazu2IndexLimit;
 };
 
 }  // namespace tvp

@@ -41,7 +41,7 @@ int HitList::HitAtCaret() const { return HitAt(result_.Hits, edtResult_.Caret())
 
 void HitList::Show(TRenderedResult result, bool colour) {
   result_ = std::move(result);
-  edtResult_.Show(result_, colour);
+  edtResult_.ShowTakingText(result_, colour);
 }
 
 void HitList::Clear() {

@@ -26,7 +26,8 @@ class HitList : public ResultPage {
   ResultView& edtResult() { return edtResult_; }
   const ResultView& edtResult() const { return edtResult_; }
 
-  // The hit table, link map and words of the last rendering.
+  // The hit table, link map and words of the last rendering; its text is
+  // the view's (edtResult().Edit().Text()).
   const TRenderedResult& Result() const { return result_; }
   // Hit i, or nullptr when there is none.
   const TClickableInfo* Hit(int i) const;

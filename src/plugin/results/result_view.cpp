@@ -29,6 +29,15 @@ TextStyle ViewStyle(const TStyleRange& range) {
   return style;
 }
 
+std::vector<TextStyle> ViewStyles(const TRenderedResult& result, bool colour) {
+  std::vector<TextStyle> styles;
+  if (colour) {
+    styles.reserve(result.Styles.size());
+    for (const TStyleRange& range : result.Styles) styles.push_back(ViewStyle(range));
+  }
+  return styles;
+}
+
 }  // namespace
 
 void ResultView::Create(HWND parent, int id, const RECT& bounds, HFONT font) {
@@ -37,12 +46,13 @@ void ResultView::Create(HWND parent, int id, const RECT& bounds, HFONT font) {
 
 void ResultView::Show(const TRenderedResult& result, bool colour) {
   colour_ = colour;
-  std::vector<TextStyle> styles;
-  if (colour) {
-    styles.reserve(result.Styles.size());
-    for (const TStyleRange& range : result.Styles) styles.push_back(ViewStyle(range));
-  }
-  view_.SetText(result.Text, std::move(styles));
+  view_.SetText(result.Text, ViewStyles(result, colour));
+}
+
+void ResultView::ShowTakingText(TRenderedResult& result, bool colour) {
+  colour_ = colour;
+  view_.SetText(std::move(result.Text), ViewStyles(result, colour));
+  result.Text.clear();
 }
 
 void ResultView::SetText(const std::string& text) { view_.SetText(text); }

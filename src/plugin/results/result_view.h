@@ -24,6 +24,9 @@ class ResultView {
   // underlined, paths teal and titles of vanished mails grey, otherwise
   // nothing is styled. The caret goes to position 0.
   void Show(const TRenderedResult& result, bool colour);
+  // The same, the text moved into the view (result.Text is left empty): a
+  // result of 100,000 hits is tens of megabytes, held once.
+  void ShowTakingText(TRenderedResult& result, bool colour);
   // Marks hit i of the result shown as one whose mail is gone (see
   // MarkVanished): greyed, with the mark after its title.
   void MarkVanished(TRenderedResult& result, int i);

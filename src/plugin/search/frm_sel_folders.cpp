@@ -103,9 +103,12 @@ void TfrmSelSearchFolders::LoadTree(const std::vector<TFolderInfo>& folders, con
   ins.item.state = INDEXTOSTATEIMAGEMASK(0);
   HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessageA(eltFolder, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
 
-  std::vector<int> wanted(request.FolderIndexes.begin(),
-                          request.FolderIndexes.begin() +
-                              std::min<size_t>(std::max(request.FolderCount, 0), request.FolderIndexes.size()));
+  std::vector<bool> wanted(folders.size());
+  for (size_t k = 0; k < std::min<size_t>(std::max(request.FolderCount, 0), request.FolderIndexes.size()); ++k)
+    if (request.FolderIndexes[k] >= 0 && static_cast<size_t>(request.FolderIndexes[k]) < folders.size())
+      wanted[request.FolderIndexes[k]] = true;
+  checkedCount_ = 0;
+  SendMessageA(eltFolder, WM_SETREDRAW, FALSE, 0);  // one paint for the whole tree
   HTREEITEM parent = root, last = nullptr;
   int parentDepth = 0;
   for (size_t i = 0; i < folders.size(); ++i) {
@@ -122,14 +125,19 @@ void TfrmSelSearchFolders::LoadTree(const std::vector<TFolderInfo>& folders, con
     ins.item.pszText = const_cast<char*>(f.Title.c_str());
     ins.item.lParam = static_cast<LPARAM>(i);
     bool mail = f.Kind == 1;
-    bool ticked = mail && std::find(wanted.begin(), wanted.end(), static_cast<int>(i)) != wanted.end();
+    bool ticked = mail && wanted[i];
+    checkedCount_ += ticked ? 1 : 0;
     ins.item.state = INDEXTOSTATEIMAGEMASK(mail ? (ticked ? 2 : 1) : 0);
     last = reinterpret_cast<HTREEITEM>(SendMessageA(eltFolder, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
-    // Every ticked folder is visible: its parent and theirs are expanded.
-    for (HTREEITEM up = ticked ? parent : nullptr; up; up = TreeView_GetParent(eltFolder, up))
+    // Every ticked folder is visible: its parent and theirs are expanded
+    // (once: an expanded parent's own parents are already).
+    for (HTREEITEM up = ticked ? parent : nullptr; up && !(TreeView_GetItemState(eltFolder, up, TVIS_EXPANDED) & TVIS_EXPANDED);
+         up = TreeView_GetParent(eltFolder, up))
       TreeView_Expand(eltFolder, up, TVE_EXPAND);
   }
   TreeView_Expand(eltFolder, root, TVE_EXPAND);
+  SendMessageA(eltFolder, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(eltFolder, nullptr, TRUE);
   TreeView_SelectItem(eltFolder, root);
   ShowSelCount();
 }
@@ -166,13 +174,45 @@ bool TfrmSelSearchFolders::Checked(HTREEITEM item) const {
 }
 
 void TfrmSelSearchFolders::SetChecked(HTREEITEM item, bool checked) {
-  if (HasCheckBox(item)) TreeView_SetItemState(eltFolder, item, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), TVIS_STATEIMAGEMASK);
+  if (!HasCheckBox(item) || Checked(item) == checked) return;
+  TreeView_SetItemState(eltFolder, item, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), TVIS_STATEIMAGEMASK);
+  checkedCount_ += checked ? 1 : -1;
 }
 
-int TfrmSelSearchFolders::Depth(HTREEITEM item) const {
-  int depth = 0;
-  while ((item = TreeView_GetParent(eltFolder, item))) ++depth;
-  return depth;
+void TfrmSelSearchFolders::SetManyChecked(HTREEITEM top, const std::vector<HTREEITEM>& items, bool checked) {
+  // The tree view of Wine lays out its visible items again for every change
+  // of a box, even without redrawing: the items change while their top item
+  // is collapsed, and the view comes back as it was (selection, scroll).
+  HTREEITEM selected = TreeView_GetSelection(eltFolder), firstVisible = TreeView_GetFirstVisible(eltFolder);
+  bool expanded = TreeView_GetItemState(eltFolder, top, TVIS_EXPANDED) & TVIS_EXPANDED;
+  SendMessageA(eltFolder, WM_SETREDRAW, FALSE, 0);
+  if (expanded) TreeView_Expand(eltFolder, top, TVE_COLLAPSE);
+  UINT want = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  for (HTREEITEM item : items) {  // one look and at most one change per item
+    UINT state = TreeView_GetItemState(eltFolder, item, TVIS_STATEIMAGEMASK);
+    if (state == 0 || state == want) continue;
+    TreeView_SetItemState(eltFolder, item, want, TVIS_STATEIMAGEMASK);
+    checkedCount_ += checked ? 1 : -1;
+  }
+  if (expanded) {
+    TreeView_Expand(eltFolder, top, TVE_EXPAND);
+    if (selected) TreeView_SelectItem(eltFolder, selected);
+    if (firstVisible) TreeView_Select(eltFolder, firstVisible, TVGN_FIRSTVISIBLE);
+  }
+  SendMessageA(eltFolder, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(eltFolder, nullptr, TRUE);
+}
+
+std::vector<HTREEITEM> TfrmSelSearchFolders::Below(HTREEITEM top) const {
+  std::vector<HTREEITEM> items;
+  for (HTREEITEM item = TreeView_GetChild(eltFolder, top); item;) {
+    items.push_back(item);
+    HTREEITEM next = TreeView_GetChild(eltFolder, item);
+    for (HTREEITEM up = item; !next && up != top; up = TreeView_GetParent(eltFolder, up))
+      next = TreeView_GetNextSibling(eltFolder, up);
+    item = next;
+  }
+  return items;
 }
 
 std::vector<int> TfrmSelSearchFolders::CheckedFolders() const {
@@ -183,9 +223,7 @@ std::vector<int> TfrmSelSearchFolders::CheckedFolders() const {
 }
 
 void TfrmSelSearchFolders::ShowSelCount() {
-  int n = 0;
-  for (HTREEITEM item : Items()) n += Checked(item) ? 1 : 0;
-  SetWindowTextA(lblSelCount, ("選択 " + std::to_string(n) + "個").c_str());
+  SetWindowTextA(lblSelCount, ("選択 " + std::to_string(checkedCount_) + "個").c_str());
 }
 
 void TfrmSelSearchFolders::SelectItems() {
@@ -194,14 +232,11 @@ void TfrmSelSearchFolders::SelectItems() {
   if (HasCheckBox(selected)) {
     SetChecked(selected, !Checked(selected));
   } else {
-    std::vector<HTREEITEM> items = Items();
-    auto at = std::find(items.begin(), items.end(), selected);
-    int depth = Depth(selected);
     std::vector<HTREEITEM> below;
-    for (auto it = at + 1; it != items.end() && Depth(*it) > depth; ++it)
-      if (HasCheckBox(*it)) below.push_back(*it);
+    for (HTREEITEM item : Below(selected))
+      if (HasCheckBox(item)) below.push_back(item);
     bool allTicked = std::all_of(below.begin(), below.end(), [&](HTREEITEM i) { return Checked(i); });
-    for (HTREEITEM i : below) SetChecked(i, !allTicked);
+    SetManyChecked(selected, below, !allTicked);
   }
   ShowSelCount();
 }
@@ -209,16 +244,13 @@ void TfrmSelSearchFolders::SelectItems() {
 void TfrmSelSearchFolders::ExpandTree() {
   HTREEITEM selected = TreeView_GetSelection(eltFolder);
   if (!selected || !TreeView_GetChild(eltFolder, selected)) return;
-  std::vector<HTREEITEM> items = Items();
-  auto at = std::find(items.begin(), items.end(), selected);
-  int depth = Depth(selected);
   TreeView_Expand(eltFolder, selected, TVE_EXPAND);
-  for (auto it = at + 1; it != items.end() && Depth(*it) > depth; ++it)
-    if (TreeView_GetChild(eltFolder, *it)) TreeView_Expand(eltFolder, *it, TVE_EXPAND);
+  for (HTREEITEM item : Below(selected))
+    if (TreeView_GetChild(eltFolder, item)) TreeView_Expand(eltFolder, item, TVE_EXPAND);
 }
 
 void TfrmSelSearchFolders::btnResetClick() {
-  for (HTREEITEM item : Items()) SetChecked(item, false);
+  SetManyChecked(TreeView_GetRoot(eltFolder), Items(), false);
   ShowSelCount();
 }
 

@@ -55,8 +55,12 @@ class TfrmSelSearchFolders : public Form {
  private:
   static LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
   LRESULT TreeMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled);
-  int Depth(HTREEITEM item) const;
+  // The items below `top`, in flat order.
+  std::vector<HTREEITEM> Below(HTREEITEM top) const;
+  // Many boxes below `top` change at once, without a repaint or a layout for each.
+  void SetManyChecked(HTREEITEM top, const std::vector<HTREEITEM>& items, bool checked);
   ImageListHandle checkImages_;
+  int checkedCount_ = 0;  // kept by SetChecked, so that the count needs no walk of the tree
 };
 
 }  // namespace tvp

@@ -1,5 +1,6 @@
 #include "plugin/search/run_search.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/results/highlight.h"
@@ -54,10 +55,14 @@ SearchPlan PlanSearch(const SearchInput& input, const std::string& expression) {
   SearchPlan plan;
   plan.Expression = expression;
   plan.IndexRoot = IndexRoot(host::GetAccount(input.host), settings.IndexDir);
-  plan.CommandLine = NamazuCommandLine(settings, input.menus, plan.IndexRoot, expression,
-                                       IndexList(input.request, input.folders, plan.IndexRoot, namazu13));
+  for (const TTVPSearchInfo& run : RunRequests(input.request, input.folders, namazu13, input.RunSize)) {
+    plan.RunCommandLines.push_back(NamazuCommandLine(settings, input.menus, plan.IndexRoot, expression,
+                                                     IndexList(run, input.folders, plan.IndexRoot, namazu13)));
+    plan.CommandLine += (plan.CommandLine.empty() ? "" : "\r\n") + plan.RunCommandLines.back();
+  }
   plan.Refusal = SearchRefusal(input.request, expression);
-  if (plan.Refusal.empty()) plan.Refusal = CommandLineRefusal(plan.CommandLine, expression);
+  for (const std::string& line : plan.RunCommandLines)
+    if (plan.Refusal.empty()) plan.Refusal = CommandLineRefusal(line, expression);
   if (plan.Refusal.empty()) plan.Refusal = QueryLengthRefusal(expression);
   // Nothing indexed yet: say so, rather than that namazurc cannot be written.
   if (plan.Refusal.empty() && !DirectoryExists(plan.IndexRoot))
@@ -70,24 +75,52 @@ void PrepareSearch(const SearchInput& input, const SearchPlan& plan) {
   if (input.settings.Createnamazurc) WriteNamazuConfig(input.host, input.settings, plan.IndexRoot);
 }
 
+// The sort keys of the documents of the searched folders, read from their
+// indexes; an index that cannot be read adds nothing.
+TDocKeys ReadDocKeys(const SearchInput& input, const TMergeOrder& order) {
+  TDocKeys keys;
+  size_t count = std::min(input.request.FolderIndexes.size(), static_cast<size_t>(std::max(input.request.FolderCount, 0)));
+  for (size_t k = 0; k < count; ++k) {
+    int p = input.request.FolderIndexes[k];
+    if (p < 0 || static_cast<size_t>(p) >= input.folders.size()) continue;
+    const std::string& index = input.folders[p].IndexPath;
+    std::string times, uris, fields;
+    if (!DiskFileSystem().ReadFile(index + "NMZ.t", times) || !DiskFileSystem().ReadFile(index + "NMZ.field.uri", uris))
+      continue;
+    if (order.Key == TMergeKey::Field) DiskFileSystem().ReadFile(index + "NMZ.field." + order.Field, fields);
+    AddIndexKeys(keys, times, uris, fields);
+  }
+  return keys;
+}
+
 SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan, RunStop* stop) {
-  RunResult ran = RunCommand(plan.CommandLine, plan.IndexRoot, rmHidden, nullptr, stop);
   std::string resultFile = ResultFilePath(plan.IndexRoot);
   SearchRun run;
-  if (ran.stopped) {
-    // What a stopped namazu wrote is no result; it must not be kept.
-    DeleteFileA(resultFile.c_str());
-    run.Stopped = true;
-    return run;
+  std::vector<std::string> results;
+  for (const std::string& commandLine : plan.RunCommandLines) {
+    if (!results.empty()) DeleteFileA(resultFile.c_str());
+    RunResult ran = stop && stop->Asked() ? RunResult{} : RunCommand(commandLine, plan.IndexRoot, rmHidden, nullptr, stop);
+    if (ran.stopped || (stop && stop->Asked())) {
+      // What a stopped namazu wrote is no result; it must not be kept.
+      DeleteFileA(resultFile.c_str());
+      run.Stopped = true;
+      return run;
+    }
+    FileState state = StateOf(resultFile);
+    std::string fileProblem = ResultFileProblem(state.exists, state.size, resultFile);
+    std::string problem = NamazuRunProblem(fileProblem, ran.exitCode, ran.errorText);
+    if (!problem.empty()) run.Problem = problem;
+    if (!fileProblem.empty()) return run;
+    results.emplace_back();
+    if (!DiskFileSystem().ReadFile(resultFile, results.back()))
+      throw std::runtime_error("検索結果のファイルを読み込めません。\n" + resultFile);
   }
-  FileState state = StateOf(resultFile);
-  std::string fileProblem = ResultFileProblem(state.exists, state.size, resultFile);
-  run.Problem = NamazuRunProblem(fileProblem, ran.exitCode, ran.errorText);
-  if (!fileProblem.empty()) return run;
-  std::string raw;
-  if (!DiskFileSystem().ReadFile(resultFile, raw))
-    throw std::runtime_error("検索結果のファイルを読み込めません。\n" + resultFile);
-  run.Result = RenderResultText(raw, input.settings, input.request, input.folders, host::GetMailbox());
+  if (results.size() > 1) {
+    TMergeOrder order = MergeOrderOf(plan.RunCommandLines[0]);
+    std::string merged = MergeRunResults(results, order, ReadDocKeys(input, order), ListLimit(input.menus.ListCount));
+    results.assign(1, std::move(merged));
+  }
+  run.Result = RenderResultText(results[0], input.settings, input.request, input.folders, host::GetMailbox());
   run.Result.Words = SearchWords(plan.Expression);
   run.HasResult = true;
   DeleteFileA(resultFile.c_str());

@@ -11,6 +11,7 @@
 
 #include "core/mailbox/folder_tree.h"
 #include "core/results/render.h"
+#include "core/search/run_merge.h"
 #include "core/search/search_exec.h"
 #include "core/settings/settings.h"
 #include "plugin/console/output_viewer.h"
@@ -24,13 +25,15 @@ struct SearchInput {
   const std::vector<TFolderInfo>& folders;
   const TTVPSearchInfo& request;
   TResultMenuState menus;  // the checked items of the sort, summary and count menus
+  size_t RunSize = kNamazu2IndexLimit;  // most folders of one namazu run
 };
 
 // A search of one expression over the request's folders.
 struct SearchPlan {
   std::string Refusal;      // why it may not run, for an error box; empty when it may
   std::string Expression;   // as given, untrimmed
-  std::string CommandLine;  // namazu's
+  std::string CommandLine;  // namazu's: every run's, one a line
+  std::vector<std::string> RunCommandLines;  // one per run
   std::string IndexRoot;    // namazu's working directory
 };
 
@@ -55,10 +58,12 @@ struct SearchRun {
   bool Stopped = false;    // `stop` ended namazu: no result, no problem, no result file left
 };
 
-// Runs namazu hidden in the index root and waits, handling messages (the
-// caller disables what must not start again, and may ask `stop`); renders
-// its result file and removes it (an empty one is kept). Throws
-// runtime_error when the result file is there but cannot be read.
+// Runs namazu hidden in the index root and waits, once per run, handling
+// messages (the caller disables what must not start again, and may ask
+// `stop`, which ends the run on and starts no other); renders its result
+// file (the runs' results merged into one) and removes it (an empty one is
+// kept: a run that leaves none stops the search). Throws runtime_error when
+// the result file is there but cannot be read.
 SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan, RunStop* stop = nullptr);
 
 // Writes "namazurc" (Namazu 2) or "namazu.conf" (1.3) into `indexRoot`

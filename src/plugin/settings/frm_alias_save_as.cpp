@@ -15,9 +15,13 @@ namespace {
 
 enum ControlId { kCboOldAliasName = 100, kLstFolderNames, kCboNewAliasName, kCboInsertPosition, kBtnDelete };
 
+// Thousands of aliases: storage reserved once and no repaint per item.
 void FillCombo(HWND combo, const std::vector<std::string>& items) {
+  SendMessageA(combo, WM_SETREDRAW, FALSE, 0);
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  SendMessageA(combo, CB_INITSTORAGE, items.size(), items.size() * 16);
   for (const std::string& item : items) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessageA(combo, WM_SETREDRAW, TRUE, 0);
 }
 
 int Selection(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
