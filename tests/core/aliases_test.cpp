@@ -91,9 +91,9 @@ TEST(Aliases, ListOperations) {
   EXPECT_EQ(a.Count, 2);
 }
 
-TEST(Aliases, ResolveSkipsMembersWithoutAFolderAndIgnoresCase) {
+TEST(Aliases, ResolveSkipsMembersWithoutAFolderOrNamedAgainIgnoringCase) {
   std::vector<TFolderInfo> folders = {Folder("D:\\idx\\Namazu\\inbox\\"), Folder("D:\\idx\\Namazu\\b001\\")};
-  TAliasInfo alias{"a", "Namazu\\B001\\\rNamazu\\gone\\\r\rNamazu\\inbox\\"};
+  TAliasInfo alias{"a", "Namazu\\B001\\\rNamazu\\gone\\\r\rNamazu\\inbox\\\rNamazu\\b001\\"};
   EXPECT_EQ(ResolveAlias(alias, folders, "D:\\idx\\"), (std::vector<int>{1, 0}));
   EXPECT_TRUE(ResolveAlias(alias, folders, "C:\\acct\\").empty());
 }

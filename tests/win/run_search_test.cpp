@@ -341,8 +341,10 @@ TEST_F(RunSearchTest, RealNamazuTellsWhyItCannotSearch) {
     c.arrange();
     plan = PlanSearch(Input(), "inboxonly");
     ASSERT_EQ(plan.Refusal, "");
-    if (std::string(c.name).rfind("query", 0) == 0) plan.CommandLine = ReplaceAll(plan.CommandLine, "\"inboxonly\"",
-                                                                                  "\"" + std::string(300, 'a') + "\"");
+    if (std::string(c.name).rfind("query", 0) == 0) {
+      for (std::string& line : plan.RunCommandLines)
+        line = ReplaceAll(line, "\"inboxonly\"", "\"" + std::string(300, 'a') + "\"");
+    }
     PrepareSearch(Input(), plan);
     SearchRun run = RunNamazu(Input(), plan);
     if (c.problem.empty()) {

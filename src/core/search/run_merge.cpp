@@ -6,6 +6,7 @@
 
 #include "core/common/command_line.h"
 #include "core/common/sjis.h"
+#include "core/search/period_term.h"
 
 namespace tvp {
 
@@ -202,8 +203,9 @@ TMergeOrder MergeOrderOf(const std::string& commandLine) {
   return order;
 }
 
-void AddIndexKeys(TDocKeys& keys, const std::string& times, const std::string& uris, const std::string& fieldValues) {
-  std::vector<std::string_view> uriLines = Lines(uris), fieldLines = Lines(fieldValues);
+void AddIndexKeys(TDocKeys& keys, const std::string& times, const std::string& uris, const std::string& fieldValues,
+                  int index, const std::string& dates) {
+  std::vector<std::string_view> uriLines = Lines(uris), fieldLines = Lines(fieldValues), dateLines = Lines(dates);
   for (size_t doc = 0; doc < uriLines.size() && doc * 4 + 4 <= times.size(); ++doc) {
     const unsigned char* t = reinterpret_cast<const unsigned char*>(times.data()) + doc * 4;
     int32_t date = static_cast<int32_t>((uint32_t{t[0]} << 24) | (uint32_t{t[1]} << 16) | (uint32_t{t[2]} << 8) | t[3]);
@@ -213,16 +215,55 @@ void AddIndexKeys(TDocKeys& keys, const std::string& times, const std::string& u
     TDocKey& key = keys[slash == std::string::npos ? uri : uri.substr(slash + 1)];
     key.Date = date;
     key.Field = doc < fieldLines.size() ? std::string(fieldLines[doc]) : std::string();
+    key.Index = index;
+    if (doc < dateLines.size()) key.Sent = ParseMailDate(std::string(dateLines[doc]));
   }
 }
 
+std::string PeriodNote(const TPeriod& period, size_t undated) {
+  std::string note = "期間 " + DayText(period.From) + "～" + DayText(period.To) + " のメールだけを表示しています。";
+  if (undated > 0) note += "日付の分からないメール " + std::to_string(undated) + " 通は除きました。";
+  return note;
+}
+
 std::string MergeRunResults(const std::vector<std::string>& runs, const TMergeOrder& order, const TDocKeys& keys,
-                            size_t listLimit) {
+                            size_t listLimit, const TMergeFilter* filter) {
   if (runs.empty()) return "";
   std::vector<ParsedRun> parsed;
   parsed.reserve(runs.size());
   for (const std::string& text : runs) parsed.push_back(Parse(text));
   const ParsedRun& first = parsed[0];
+
+  // The hits of every run, with their keys; a period drops those dated outside it.
+  std::vector<std::vector<Hit>> hits(parsed.size());
+  std::vector<size_t> kept;  // per index, with a period
+  size_t undated = 0, keptTotal = 0;
+  for (size_t r = 0; r < parsed.size(); ++r) {
+    const ParsedRun& run = parsed[r];
+    // namazu lists the same number of hits in every run: a run that lists
+    // fewer than it found tells how many.
+    if (run.hitStarts.size() < run.total) listLimit = std::min(listLimit, run.hitStarts.size());
+    for (size_t k = 0; k < run.hitStarts.size(); ++k) {
+      Hit hit{r, run.hitStarts[k], k + 1 < run.hitStarts.size() ? run.hitStarts[k + 1] : run.footAt};
+      hit.score = ScoreOf(run.lines[hit.first]);
+      size_t pathLine = hit.last;
+      while (pathLine > hit.first + 1 && run.lines[pathLine - 1].empty()) --pathLine;
+      hit.key = KeyOf(run.lines[pathLine - 1], keys);
+      if (filter) {
+        if (!hit.key->Sent) {
+          ++undated;
+          continue;
+        }
+        if (!InPeriod(*hit.key->Sent, filter->Period, filter->UtcOffsetMinutes)) continue;
+        if (hit.key->Index >= 0) {
+          if (kept.size() <= static_cast<size_t>(hit.key->Index)) kept.resize(hit.key->Index + 1, 0);
+          ++kept[hit.key->Index];
+        }
+        ++keptTotal;
+      }
+      hits[r].push_back(hit);
+    }
+  }
   const std::string eol = runs[0].find("\r\n") != std::string::npos ? "\r\n" : "\n";
 
   std::string out;
@@ -248,15 +289,23 @@ std::string MergeRunResults(const std::vector<std::string>& runs, const TMergeOr
     put(english ? kCountsLabelEnglish : kCountsLabel);
   }
   unsigned long long total = 0;
+  size_t index = 0;
+  auto putCounts = [&](const std::string& line) {
+    if (!filter) return put(line);
+    put(line + "  (期間内 " + std::to_string(index < kept.size() ? kept[index] : 0) + ")");
+    ++index;
+  };
   for (const ParsedRun& run : parsed) {
     total += run.total;
     if (run.countsAt == std::string::npos) continue;
     std::string_view header = run.lines[run.countsAt];
     size_t label = BeginsWith(header, kCountsLabel) ? sizeof kCountsLabel - 1 : sizeof kCountsLabelEnglish - 1;
     // One index gives its counts on the header line itself.
-    if (header.size() > label) put("()" + std::string(header.substr(label)));
-    putRange(run, run.countsAt + 1, run.countsEnd);
+    if (header.size() > label) putCounts("()" + std::string(header.substr(label)));
+    for (size_t i = run.countsAt + 1; i < std::min(run.countsEnd, run.lines.size()); ++i)
+      putCounts(std::string(run.lines[i]));
   }
+  if (filter) total = keptTotal;
 
   // The wording of the total and of the foot comes from a run with hits.
   const ParsedRun* model = nullptr;
@@ -267,27 +316,13 @@ std::string MergeRunResults(const std::vector<std::string>& runs, const TMergeOr
     }
   if (!model) {
     putRange(first, first.countsEnd, first.lines.size());
+    if (filter) put(PeriodNote(filter->Period, undated));
     return out;
   }
   putRange(first, first.countsEnd, first.totalAt);
   put(WithNumber(model->lines[model->totalAt], false, total));
+  if (filter) put(PeriodNote(filter->Period, undated));
   putRange(*model, model->totalAt + 1, model->hitStarts[0]);
-
-  // namazu lists the same number of hits in every run: a run that lists
-  // fewer than it found tells how many.
-  std::vector<std::vector<Hit>> hits(parsed.size());
-  for (size_t r = 0; r < parsed.size(); ++r) {
-    const ParsedRun& run = parsed[r];
-    if (run.hitStarts.size() < run.total) listLimit = std::min(listLimit, run.hitStarts.size());
-    for (size_t k = 0; k < run.hitStarts.size(); ++k) {
-      Hit hit{r, run.hitStarts[k], k + 1 < run.hitStarts.size() ? run.hitStarts[k + 1] : run.footAt};
-      hit.score = ScoreOf(run.lines[hit.first]);
-      size_t pathLine = hit.last;
-      while (pathLine > hit.first + 1 && run.lines[pathLine - 1].empty()) --pathLine;
-      hit.key = KeyOf(run.lines[pathLine - 1], keys);
-      hits[r].push_back(hit);
-    }
-  }
 
   std::vector<size_t> next(parsed.size(), 0);
   size_t listed = 0;

@@ -16,10 +16,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "core/common/dates.h"
 
 namespace tvp {
 
@@ -51,6 +54,8 @@ TMergeOrder MergeOrderOf(const std::string& commandLine);
 struct TDocKey {
   int32_t Date = 0;
   std::string Field;
+  int Index = -1;  // which of the searched indexes holds it, in command-line order
+  std::optional<long long> Sent;  // its Date header (UTC seconds), when read and usable
 };
 using TDocKeys = std::unordered_map<std::string, TDocKey>;
 
@@ -58,7 +63,21 @@ using TDocKeys = std::unordered_map<std::string, TDocKey>;
 // document), `uris` its NMZ.field.uri and `fieldValues` its NMZ.field.NAME
 // (one line per document; empty when the order needs no field). Deleted
 // documents (time -1) are left out.
-void AddIndexKeys(TDocKeys& keys, const std::string& times, const std::string& uris, const std::string& fieldValues);
+// `index` is its place among the searched indexes; `dates`, when given, its
+// NMZ.field.date (the Date headers, read for a period).
+void AddIndexKeys(TDocKeys& keys, const std::string& times, const std::string& uris, const std::string& fieldValues,
+                  int index = -1, const std::string& dates = "");
+
+// A search limited to a period keeps the hits whose mails' Date headers lie
+// inside it (days in the user's time zone) before they are counted,
+// numbered and cut to the list limit. Each index's hit-count line tells how
+// many it kept, and a line after the total names the period and how many
+// hits had no usable date.
+struct TMergeFilter {
+  TPeriod Period;
+  int UtcOffsetMinutes = 0;
+};
+std::string PeriodNote(const TPeriod& period, size_t undated);  // the line after the total
 
 // The result texts of the runs, in run order, merged into one: the first
 // run's head, the hit-count lines of every run, the sum of the totals, the
@@ -67,6 +86,6 @@ void AddIndexKeys(TDocKeys& keys, const std::string& times, const std::string& u
 // A hit whose document `keys` does not know sorts with date 0 and an empty
 // field. Line ends are those of the first run.
 std::string MergeRunResults(const std::vector<std::string>& runs, const TMergeOrder& order, const TDocKeys& keys,
-                            size_t listLimit);
+                            size_t listLimit, const TMergeFilter* filter = nullptr);
 
 }  // namespace tvp

@@ -129,10 +129,16 @@ std::vector<int> ResolveAlias(const TAliasInfo& alias, const std::vector<TFolder
   byIndexDir.reserve(folders.size());
   for (size_t i = 0; i < folders.size(); ++i) byIndexDir.emplace(LowerAscii(folders[i].IndexPath), static_cast<int>(i));
   std::vector<int> positions;
+  // A member named twice (in another letter case, say) is searched once:
+  // namazu would merge the two into one index and its hit counts would
+  // then name the wrong folders.
+  std::vector<bool> taken(folders.size(), false);
   for (const std::string& member : AliasMembers(alias.Dirs)) {
     if (member.empty()) continue;
     auto it = byIndexDir.find(LowerAscii(prefix + member));
-    if (it != byIndexDir.end()) positions.push_back(it->second);
+    if (it == byIndexDir.end() || taken[it->second]) continue;
+    taken[it->second] = true;
+    positions.push_back(it->second);
   }
   return positions;
 }

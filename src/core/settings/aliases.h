@@ -48,7 +48,7 @@ std::vector<std::string> AliasNames(const TTVPAliases& aliases);
 // The members of an alias, one per line; a final terminator adds no line.
 std::vector<std::string> AliasMembers(const std::string& dirs);
 // Positions in `folders` of the members (prefix + member), in member order;
-// members without a folder are skipped.
+// members without a folder, and a folder named again, are skipped.
 std::vector<int> ResolveAlias(const TAliasInfo& alias, const std::vector<TFolderInfo>& folders,
                               const std::string& prefix);
 

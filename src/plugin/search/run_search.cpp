@@ -54,16 +54,21 @@ SearchPlan PlanSearch(const SearchInput& input, const std::string& expression) {
   bool namazu13 = IsNamazu13(settings.NamazuVersion);
   SearchPlan plan;
   plan.Expression = expression;
+  TPeriodedExpression periodic = SplitPeriod(expression);
+  plan.Query = periodic.Query;
+  plan.Period = periodic.Period;
+  TResultMenuState menus = input.menus;
+  if (plan.Period.Limited()) menus.ListCount = TListCountItem::All;
   plan.IndexRoot = IndexRoot(host::GetAccount(input.host), settings.IndexDir);
   for (const TTVPSearchInfo& run : RunRequests(input.request, input.folders, namazu13, input.RunSize)) {
-    plan.RunCommandLines.push_back(NamazuCommandLine(settings, input.menus, plan.IndexRoot, expression,
+    plan.RunCommandLines.push_back(NamazuCommandLine(settings, menus, plan.IndexRoot, plan.Query,
                                                      IndexList(run, input.folders, plan.IndexRoot, namazu13)));
     plan.CommandLine += (plan.CommandLine.empty() ? "" : "\r\n") + plan.RunCommandLines.back();
   }
-  plan.Refusal = SearchRefusal(input.request, expression);
+  plan.Refusal = SearchRefusal(input.request, plan.Query);
   for (const std::string& line : plan.RunCommandLines)
-    if (plan.Refusal.empty()) plan.Refusal = CommandLineRefusal(line, expression);
-  if (plan.Refusal.empty()) plan.Refusal = QueryLengthRefusal(expression);
+    if (plan.Refusal.empty()) plan.Refusal = CommandLineRefusal(line, plan.Query);
+  if (plan.Refusal.empty()) plan.Refusal = QueryLengthRefusal(plan.Query);
   // Nothing indexed yet: say so, rather than that namazurc cannot be written.
   if (plan.Refusal.empty() && !DirectoryExists(plan.IndexRoot))
     plan.Refusal = kNoIndexMessage + ("\n" + plan.IndexRoot);
@@ -77,20 +82,31 @@ void PrepareSearch(const SearchInput& input, const SearchPlan& plan) {
 
 // The sort keys of the documents of the searched folders, read from their
 // indexes; an index that cannot be read adds nothing.
-TDocKeys ReadDocKeys(const SearchInput& input, const TMergeOrder& order) {
+TDocKeys ReadDocKeys(const SearchInput& input, const TMergeOrder& order, bool withDates) {
   TDocKeys keys;
   size_t count = std::min(input.request.FolderIndexes.size(), static_cast<size_t>(std::max(input.request.FolderCount, 0)));
+  int searched = 0;  // the index's place on namazu's command lines
   for (size_t k = 0; k < count; ++k) {
     int p = input.request.FolderIndexes[k];
     if (p < 0 || static_cast<size_t>(p) >= input.folders.size()) continue;
+    int number = searched++;
     const std::string& index = input.folders[p].IndexPath;
     std::string times, uris, fields;
     if (!DiskFileSystem().ReadFile(index + "NMZ.t", times) || !DiskFileSystem().ReadFile(index + "NMZ.field.uri", uris))
       continue;
     if (order.Key == TMergeKey::Field) DiskFileSystem().ReadFile(index + "NMZ.field." + order.Field, fields);
-    AddIndexKeys(keys, times, uris, fields);
+    std::string dates;
+    if (withDates) DiskFileSystem().ReadFile(index + "NMZ.field.date", dates);
+    AddIndexKeys(keys, times, uris, fields, number, dates);
   }
   return keys;
+}
+
+// Minutes east of UTC of the user's time zone now.
+int UtcOffsetMinutes() {
+  TIME_ZONE_INFORMATION zone;
+  DWORD kind = GetTimeZoneInformation(&zone);
+  return -static_cast<int>(zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : 0));
 }
 
 SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan, RunStop* stop) {
@@ -115,13 +131,17 @@ SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan, RunStop* s
     if (!DiskFileSystem().ReadFile(resultFile, results.back()))
       throw std::runtime_error("検索結果のファイルを読み込めません。\n" + resultFile);
   }
-  if (results.size() > 1) {
+  // Several runs are merged into one result; a period is applied the same way.
+  if (results.size() > 1 || plan.Period.Limited()) {
     TMergeOrder order = MergeOrderOf(plan.RunCommandLines[0]);
-    std::string merged = MergeRunResults(results, order, ReadDocKeys(input, order), ListLimit(input.menus.ListCount));
+    TMergeFilter filter{plan.Period, UtcOffsetMinutes()};
+    std::string merged = MergeRunResults(results, order, ReadDocKeys(input, order, plan.Period.Limited()),
+                                         ListLimit(input.menus.ListCount),
+                                         plan.Period.Limited() ? &filter : nullptr);
     results.assign(1, std::move(merged));
   }
   run.Result = RenderResultText(results[0], input.settings, input.request, input.folders, host::GetMailbox());
-  run.Result.Words = SearchWords(plan.Expression);
+  run.Result.Words = SearchWords(plan.Query);
   run.HasResult = true;
   DeleteFileA(resultFile.c_str());
   return run;

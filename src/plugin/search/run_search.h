@@ -12,6 +12,7 @@
 #include "core/mailbox/folder_tree.h"
 #include "core/results/render.h"
 #include "core/search/run_merge.h"
+#include "core/search/period_term.h"
 #include "core/search/search_exec.h"
 #include "core/settings/settings.h"
 #include "plugin/console/output_viewer.h"
@@ -32,6 +33,8 @@ struct SearchInput {
 struct SearchPlan {
   std::string Refusal;      // why it may not run, for an error box; empty when it may
   std::string Expression;   // as given, untrimmed
+  std::string Query;        // what namazu is given: the expression without its period word
+  TPeriod Period;           // the hits kept; not Limited() for all
   std::string CommandLine;  // namazu's: every run's, one a line
   std::vector<std::string> RunCommandLines;  // one per run
   std::string IndexRoot;    // namazu's working directory
@@ -40,6 +43,8 @@ struct SearchPlan {
 // Refuses a search without a folder, of an empty expression, of one that
 // cannot be passed or whose command line would be too long, and any search
 // while the account has no index root yet; otherwise builds the command line.
+// A search limited to a period lists every hit of namazu's: the count of the
+// menu applies after the period.
 SearchPlan PlanSearch(const SearchInput& input, const std::string& expression);
 
 // Clears the way for a planned run: removes the result file of an earlier
