@@ -4,6 +4,7 @@
 // read converted, opened in the host and quoted, closing stores the
 // settings, and a search with another order turns the hits round.
 #include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include "core/common/paths.h"
 #include "plugin/win/file_utils.h"
 #include "plugin/win/win_fs.h"
+#include "plugin/indexing/frm_mknmz.h"
 #include "plugin/results/frm_copy_quote.h"
 #include "plugin/results/frm_result.h"
 #include "plugin/search/frm_search.h"
+#include "plugin/dll/commands.h"
 #include "plugin/dll/exports.h"
 #include "plugin/host/settings_store.h"
 #include "plugin/win/controls.h"
@@ -282,4 +285,56 @@ TEST_F(SearchRoad, ASearchSplitIntoRunsShowsWhatOneRunShows) {
   for (size_t r = 0; r < runs; ++r) EXPECT_TRUE(StartsWith(lines[4 + r], "\"" + ShimDir() + "namazu.exe\"")) << lines[4 + r];
   EXPECT_TRUE(EndsWith(lines[4], "+inbox +outbox +b001")) << lines[4];
   EXPECT_EQ(lines[4 + runs], "");
+}
+
+// A period chosen in the search dialog keeps the mails dated inside it, and
+// a folder that received a mail after its index was made is marked in the
+// index update dialog and named under the hits, whose button updates it.
+TEST_F(SearchRoad, APeriodFromTheSearchDialogAndAFolderBehindItsMails) {
+  WriteFileText(accountDir + "Inbox.box\\99.alm",
+                "From: a@example.jp\r\nSubject: late\r\nDate: Sat, 20 Apr 2024 10:00:00 +0900\r\n\r\ninboxonly\r\n");
+  TTVPSearchInfo request{2, {0, 8}, ""};
+  std::vector<int> behind;
+  std::vector<bool> ticked;
+  std::string below, inboxItem, minutesItem, countLines;
+  std::vector<std::string> paths;
+  ASSERT_TRUE(WhileModal([&] { Commands().search(host); }, [&](Form& f) {
+    auto& d = dynamic_cast<TfrmSearch&>(f);
+    d.request = request;
+    SetWindowTextA(d.cboKeyword, "inboxonly");
+    SetWindowTextA(d.edtPeriodFrom, "2024/4/10");
+    SetWindowTextA(d.edtPeriodTo, "2024/04/15");
+    Arm(&d, [&](Form& r) {
+      auto& w = dynamic_cast<TfrmResult&>(r);
+      paths = Paths(w);
+      for (const std::string& line : SplitLines(w.edtResult().Edit().Text()))
+        if (Contains(line, "(期間内 ")) countLines += line.substr(line.find("(期間内 ")) + ";";
+      behind = w.BehindFolders();
+      for (HWND c = GetWindow(w.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (Contains(WindowText(c), "インデックスが古い")) below = WindowText(c);
+      InNextModal([&](Form& m) {
+        auto& u = dynamic_cast<TfrmMknmz&>(m);
+        char text[128] = "";
+        ListView_GetItemText(u.lstFolder.Handle(), 0, 0, text, sizeof text);
+        inboxItem = text;
+        ListView_GetItemText(u.lstFolder.Handle(), 8, 0, text, sizeof text);
+        minutesItem = text;
+        ticked = u.lstFolder.Ticks();
+        u.btnCancelClick();
+      });
+      w.btnUpdateBehindClick();
+      w.btnCloseClick();
+    });
+    d.btnSearchClick();
+  }));
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{accountDir + "Inbox.box\\2.alm", accountDir + "Inbox.box\\3.alm",
+                                             accountDir + "Inbox.box\\4.alm"}));
+  EXPECT_EQ(countLines, "(期間内 3);(期間内 0);");
+  EXPECT_EQ(behind, std::vector<int>{0});
+  EXPECT_EQ(below, "インデックスが古いフォルダ: 「郵便受け」");
+  EXPECT_EQ(inboxItem, "郵便受け (未更新 1通)");
+  EXPECT_EQ(minutesItem, "会議録");
+  ASSERT_EQ(ticked.size(), 10u);
+  EXPECT_TRUE(ticked[0] && !ticked[8]);  // the button ticks the folder behind
 }

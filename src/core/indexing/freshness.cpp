@@ -71,4 +71,27 @@ TIndexFreshness CheckIndexFreshness(const FileSystem& fs, const std::string& fol
   return f;
 }
 
+std::string FreshnessMark(const TIndexFreshness& f) {
+  if (!f.Indexed || !f.Behind) return "";
+  return f.NewMails > 0 ? " (未更新 " + std::to_string(f.NewMails) + "通)" : " (未更新)";
+}
+
+std::vector<std::string> FreshnessMarks(const FileSystem& fs, const std::vector<TFolderInfo>& folders,
+                                        const std::string& mailMask) {
+  std::vector<std::string> marks;
+  marks.reserve(folders.size());
+  for (const TFolderInfo& f : folders)
+    marks.push_back(f.Kind == 1 ? FreshnessMark(CheckIndexFreshness(fs, f.Dir, f.IndexPath, mailMask)) : "");
+  return marks;
+}
+
+std::string BehindFoldersNote(const std::vector<std::string>& titles) {
+  if (titles.empty()) return "";
+  constexpr size_t kNamed = 5;
+  std::string note = "インデックスが古いフォルダ: ";
+  for (size_t i = 0; i < titles.size() && i < kNamed; ++i) note += "「" + titles[i] + "」";
+  if (titles.size() > kNamed) note += " ほか " + std::to_string(titles.size() - kNamed);
+  return note;
+}
+
 }  // namespace tvp

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/common/filesys.h"
+#include "core/mailbox/folder_tree.h"
 
 namespace tvp {
 
@@ -31,5 +33,16 @@ std::string IndexStampText(FileTime startedAt);
 // the status file was written counts.
 TIndexFreshness CheckIndexFreshness(const FileSystem& fs, const std::string& folderDir, const std::string& indexDir,
                                     const std::string& mailMask);
+
+// What the folder lists show after a mail folder's title: "" when its index
+// is up to date or was never made, " (未更新 12通)" when mails were written
+// since, " (未更新)" when mails are only gone. One per folder; "" for groups.
+std::string FreshnessMark(const TIndexFreshness& f);
+std::vector<std::string> FreshnessMarks(const FileSystem& fs, const std::vector<TFolderInfo>& folders,
+                                        const std::string& mailMask);
+
+// The line under the hits of a search that covered folders whose indexes are
+// behind: "インデックスが古いフォルダ: 「受信」「会議録」"; "" when none.
+std::string BehindFoldersNote(const std::vector<std::string>& titles);
 
 }  // namespace tvp

@@ -70,18 +70,24 @@ std::string Now() {
 
 }  // namespace
 
-void ShowIndexUpdateDialog(HWND host) {
+void ShowIndexUpdateDialog(HWND host) { ShowIndexUpdateDialogFor(host, {}); }
+
+void ShowIndexUpdateDialogFor(HWND host, const std::vector<int>& folderPositions) {
   TfrmMknmz dialog(host);
   CenterForm(dialog, host, true);
   dialog.settings = EnsureAndLoadSettings(host);
   dialog.folders = LoadFolderTree(DiskFileSystem(), host::GetAccount(host), dialog.settings.IndexDir);
-  std::vector<std::string> texts;
-  for (const TFolderInfo& f : dialog.folders) texts.push_back(FolderListText(f));
-  dialog.lstFolder.SetItems(texts);
+  dialog.FillFolderList();
   if (dialog.settings.UsePreviousTarget) {
     RestoredTargets restored = RestoreTargets(dialog.folders, dialog.settings.MknmzFolders);
     if (restored.saveTarget) SetChecked(dialog.chkSaveTarget, true);
     dialog.lstFolder.SetTicks(restored.ticks);
+  }
+  if (!folderPositions.empty()) {
+    Ticks ticks(dialog.folders.size(), false);
+    for (int p : folderPositions)
+      if (p >= 0 && static_cast<size_t>(p) < ticks.size()) ticks[p] = true;
+    dialog.lstFolder.SetTicks(ticks);
   }
   SetStatusText(dialog.sbrInfo, IdleStatus(dialog.settings));
   dialog.ShowModal();
@@ -106,6 +112,16 @@ TfrmMknmz::TfrmMknmz(HWND host) {
   SetFocus(lstFolder.Handle());
 }
 
+
+void TfrmMknmz::FillFolderList() {
+  std::vector<std::string> marks = FreshnessMarks(DiskFileSystem(), folders, MailMaskOf(settings.mknmzOption));
+  std::vector<std::string> texts;
+  texts.reserve(folders.size());
+  for (size_t i = 0; i < folders.size(); ++i) texts.push_back(FolderListText(folders[i]) + marks[i]);
+  Ticks ticks = lstFolder.Ticks();
+  lstFolder.SetItems(texts);
+  lstFolder.SetTicks(ticks);
+}
 
 void TfrmMknmz::OnCommand(int id, int code, HWND) {
   if (code != BN_CLICKED) return;
@@ -197,6 +213,7 @@ void TfrmMknmz::btnUpdateIndexClick() {
     settings.LastDate = Now();
   }
   SetStatusText(sbrInfo, IdleStatus(settings));
+  FillFolderList();  // the marks of the folders that ran are gone
   ReportOutcome(runs);
   SetForegroundWindow(Handle());
   // A close asked for during the run happens now, with the run's date.

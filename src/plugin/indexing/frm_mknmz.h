@@ -16,11 +16,15 @@ namespace tvp {
 
 // Opens the dialog for a host window and runs it until it closes.
 void ShowIndexUpdateDialog(HWND host);
+// The same with exactly the folders at `folderPositions` ticked (none: as above).
+void ShowIndexUpdateDialogFor(HWND host, const std::vector<int>& folderPositions);
 
 class TfrmMknmz : public Form {
  public:
   explicit TfrmMknmz(HWND host);
 
+  // lstFolder: each folder's title, indented, and whether its index is behind; the ticks stay.
+  void FillFolderList();
   void btnSelectAllClick(bool selectAll);  // shared by 全選択 and 全解除
   void lstFolderClickCheck(int item);
   void btnUpdateIndexClick();
@@ -45,7 +49,7 @@ class TfrmMknmz : public Form {
   void OnTimer(UINT_PTR id) override;
 
  private:
-  void LoadFolders();
+
   void StoreTargets();
   TFolderOutcome IndexFolder(const TFolderInfo& folder, size_t n, size_t total, const std::string& workDir);
   bool ClearLeftOverLock(const TFolderInfo& folder);

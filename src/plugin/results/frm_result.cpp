@@ -8,11 +8,13 @@
 #include "core/common/paths.h"
 #include "core/common/placement.h"
 #include "core/common/sjis.h"
+#include "core/indexing/freshness.h"
 #include "core/results/mail_text.h"
 #include "core/search/namazu_reason.h"
 #include "plugin/about/frm_about.h"
 #include "plugin/host/host_api.h"
 #include "plugin/host/settings_store.h"
+#include "plugin/indexing/frm_mknmz.h"
 #include "plugin/results/frm_copy_quote.h"
 #include "plugin/search/frm_search.h"
 #include "plugin/search/run_search.h"
@@ -35,7 +37,7 @@ constexpr UINT kTmrInterval = 200;
 
 enum ControlId {
   kCboKeyword = 100, kBtnSearch, kPge, kEdtResult, kBtnMailView1, kPnlSubject, kEdtMail, kBtnPrevious, kBtnNext,
-  kBtnMailView, kBtnViewCommandLine, kBtnSetCriteria
+  kBtnMailView, kBtnViewCommandLine, kBtnSetCriteria, kBtnUpdateBehind
 };
 
 // The font of a view from its settings; an empty name falls back.
@@ -82,7 +84,7 @@ void TfrmResult::CreateControls() {
                           kCboKeyword);
   btnSearch = AddControl("BUTTON", "検索(&G)", BS_PUSHBUTTON | WS_TABSTOP, 0, 0, 0, 0, kBtnSearch);
 
-  hits_.Create(Form::Handle(), resultFont_.Get(), Font(), kEdtResult);  // with btnMailView1
+  hits_.Create(Form::Handle(), resultFont_.Get(), Font(), kEdtResult, kBtnUpdateBehind);  // with btnMailView1
   mail_.Create(Form::Handle(), mailFont_.Get(), Font(), kPnlSubject);   // with edtMail, btnPrevious, btnNext, btnMailView
 
   btnViewCommandLine =
@@ -274,8 +276,29 @@ void TfrmResult::RunSearch(const std::string& expression) {
   hits_.edtResult().Clear();
   if (run.Stopped) hits_.edtResult().SetText(kSearchStoppedMessage);
   if (run.HasResult) hits_.Show(std::move(run.Result), settings.Color);
+  ShowBehindFolders();
   if (!run.Problem.empty()) ShowExclamation(Form::Handle(), run.Problem);
   request.Keyword.clear();
+}
+
+void TfrmResult::ShowBehindFolders() {
+  behindFolders_.clear();
+  std::vector<std::string> titles;
+  std::string mask = MailMaskOf(settings.mknmzOption);
+  for (int i = 0; i < request.FolderCount && i < static_cast<int>(request.FolderIndexes.size()); ++i) {
+    int p = request.FolderIndexes[i];
+    if (p < 0 || p >= static_cast<int>(folders.size())) continue;
+    TIndexFreshness f = CheckIndexFreshness(DiskFileSystem(), folders[p].Dir, folders[p].IndexPath, mask);
+    if (!f.Indexed || !f.Behind) continue;
+    behindFolders_.push_back(p);
+    titles.push_back(folders[p].Title);
+  }
+  hits_.ShowBehind(BehindFoldersNote(titles));
+}
+
+void TfrmResult::btnUpdateBehindClick() {
+  ShowIndexUpdateDialogFor(Tag(), behindFolders_);
+  ShowBehindFolders();
 }
 
 void TfrmResult::ShowSearchingTime() {
@@ -429,6 +452,7 @@ void TfrmResult::OnCommand(int id, int code, HWND control) {
     case kBtnSetCriteria: btnSetCriteriaClick(); break;
     case kBtnViewCommandLine: btnViewCommandLineClick(); break;
     case kBtnMailView1: btnMailView1Click(); break;
+    case kBtnUpdateBehind: btnUpdateBehindClick(); break;
     case kBtnMailView: btnMailViewClick(); break;
     case kBtnPrevious: btnPreviousClick(); break;
     case kBtnNext: btnNextClick(); break;

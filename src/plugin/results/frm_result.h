@@ -47,6 +47,8 @@ class TfrmResult : public Form {
   void btnCloseClick();
   void btnMailView1Click();  // Shift+Enter in the result view
   void btnMailViewClick();   // Shift+Enter in the mail view
+  // The index update dialog with the searched folders whose indexes are behind ticked.
+  void btnUpdateBehindClick();
   void btnPreviousClick() { ShowMail(mail_.CurrentHit() - 1); }
   void btnNextClick() { ShowMail(mail_.CurrentHit() + 1); }
   // A sort, summary or count choice searches again when so set.
@@ -81,6 +83,7 @@ class TfrmResult : public Form {
   void UpdateEditItems();
 
   // ---- what the tests look at ----
+  const std::vector<int>& BehindFolders() const { return behindFolders_; }
   std::vector<std::string> KeywordHistory() const;  // cboKeyword's list
   std::string KeywordText() const;
   void SetKeywordText(const std::string& text);
@@ -128,6 +131,8 @@ class TfrmResult : public Form {
   // after it.
   void RunSearch(const std::string& expression);
   void SearchAfterMenuChange();
+  // Which searched folders have indexes behind their mails: said under the hits.
+  void ShowBehindFolders();
   void OpenMailOfHit(int i);
   // Keys both views share: Backspace pages up, Esc closes, Ctrl+C and Ctrl+Shift+C copy.
   bool ViewKeyDown(TextView& view, WPARAM key);
@@ -149,6 +154,7 @@ class TfrmResult : public Form {
   MailPane mail_;
   FontHandle resultFont_, mailFont_;
   bool inCriteriaDialog_ = false;
+  std::vector<int> behindFolders_;  // positions of the searched folders whose indexes are behind
   bool searchPending_;  // the next activation searches the request's Keyword
   bool timerOn_ = false;
   // A search in progress: what stops it, and when it started.

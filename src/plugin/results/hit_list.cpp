@@ -2,6 +2,7 @@
 
 #include <imm.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/common/paths.h"
@@ -13,7 +14,7 @@
 
 namespace tvp {
 
-void HitList::Create(HWND parent, HFONT font, HFONT uiFont, int firstId) {
+void HitList::Create(HWND parent, HFONT font, HFONT uiFont, int firstId, int updateButtonId) {
   RECT none = {0, 0, 0, 0};
   edtResult_.Create(parent, firstId, none, font);
   HWND view = edtResult_.Handle();
@@ -23,14 +24,40 @@ void HitList::Create(HWND parent, HFONT font, HFONT uiFont, int firstId) {
   lblKeys_ = AddChildControl(parent, uiFont, "STATIC", "[Enter]内容表示  [N]次  [P]前", SS_LEFT | SS_NOPREFIX, 0, 0,
                              0, 0, -1);
   AddHint(parent, btnMailView1_, "メールVIEWで表示 (Shift+Enter)");
+  lblBehind_ = AddChildControl(parent, uiFont, "STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 0, 0, 0, -1);
+  btnUpdateBehind_ =
+      AddChildControl(parent, uiFont, "BUTTON", "インデックス更新...", BS_PUSHBUTTON | WS_TABSTOP, 0, 0, 0, 0,
+                      updateButtonId);
+  AddHint(parent, btnUpdateBehind_, "インデックスが古いフォルダを更新します");
   controls_ = {view, btnMailView1_, lblKeys_};
+  ShowWindow(lblBehind_, SW_HIDE);
+  ShowWindow(btnUpdateBehind_, SW_HIDE);
 }
 
 void HitList::Layout(const RECT& page) {
+  page_ = page;
   int width = page.right - page.left, buttonsTop = page.bottom - 24;
+  bool behind = IsWindowVisible(btnUpdateBehind_) != 0;
+  int keysWidth = behind ? 170 : width - 92;
   PlaceControl(edtResult_.Handle(), page.left, page.top, width, buttonsTop - 4 - page.top);
   PlaceControl(btnMailView1_, page.left, buttonsTop, 84, 24);
-  PlaceControl(lblKeys_, page.left + 92, buttonsTop + 5, width - 92, 16);
+  PlaceControl(lblKeys_, page.left + 92, buttonsTop + 5, keysWidth, 16);
+  PlaceControl(lblBehind_, page.left + 270, buttonsTop + 5, std::max(0, width - 270 - 126), 16);
+  PlaceControl(btnUpdateBehind_, page.right - 120, buttonsTop, 120, 24);
+}
+
+void HitList::ShowBehind(const std::string& note) {
+  SetWindowTextA(lblBehind_, note.c_str());
+  // They belong to the page only while there is something to say.
+  bool shown = !note.empty() && IsWindowVisible(edtResult_.Handle());
+  ShowWindow(lblBehind_, shown ? SW_SHOW : SW_HIDE);
+  ShowWindow(btnUpdateBehind_, shown ? SW_SHOW : SW_HIDE);
+  controls_ = {edtResult_.Handle(), btnMailView1_, lblKeys_};
+  if (!note.empty()) {
+    controls_.push_back(lblBehind_);
+    controls_.push_back(btnUpdateBehind_);
+  }
+  Layout(page_);
 }
 
 const TClickableInfo* HitList::Hit(int i) const {

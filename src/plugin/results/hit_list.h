@@ -20,9 +20,12 @@ class HitList : public ResultPage {
   // Makes the view (id `firstId`, in `font`), btnMailView1 (`firstId` + 1)
   // and the legend of the keys (both in `uiFont`) in `parent`, which is told
   // the list's errors.
-  void Create(HWND parent, HFONT font, HFONT uiFont, int firstId);
+  void Create(HWND parent, HFONT font, HFONT uiFont, int firstId, int updateButtonId);
   // Fills `page`, in `parent`'s client coordinates.
   void Layout(const RECT& page);
+  // A line under the hits naming the searched folders whose indexes are
+  // behind their mails, and a button that updates them; "" hides both.
+  void ShowBehind(const std::string& note);
   ResultView& edtResult() { return edtResult_; }
   const ResultView& edtResult() const { return edtResult_; }
 
@@ -58,7 +61,8 @@ class HitList : public ResultPage {
 
  private:
   ResultView edtResult_;
-  HWND btnMailView1_ = nullptr, lblKeys_ = nullptr;
+  HWND btnMailView1_ = nullptr, lblKeys_ = nullptr, lblBehind_ = nullptr, btnUpdateBehind_ = nullptr;
+  RECT page_ = {};
   TRenderedResult result_;
   int hoverPos_ = 0;
   bool overLink_ = false;

@@ -4,6 +4,7 @@
 #include <imm.h>
 
 #include "core/common/sjis.h"
+#include "core/indexing/freshness.h"
 #include "plugin/win/win_fs.h"
 #include "plugin/search/frm_sel_folders.h"
 #include "plugin/search/search_res.h"
@@ -286,7 +287,9 @@ void TfrmSearch::btnEditAliasClick() {
 
 void TfrmSearch::btnFolderBrowseClick() {
   std::vector<int> chosen;
-  int result = ShowSelSearchFolders(Tag(), Handle(), folders, request, chosen);
+  // Each folder whose index is behind its mails says so in the tree.
+  int result = ShowSelSearchFolders(Tag(), Handle(), folders, request, chosen,
+                                    FreshnessMarks(DiskFileSystem(), folders, MailMaskOf(settings.mknmzOption)));
   if (result == mrOk) currentAlias.clear();
   ReloadAliases();
   if (result != mrOk) return;

@@ -54,10 +54,11 @@ HIMAGELIST CheckBoxImages() {
 }  // namespace
 
 int ShowSelSearchFolders(HWND host, HWND owner, const std::vector<TFolderInfo>& folders,
-                         const TTVPSearchInfo& request, std::vector<int>& chosen) {
+                         const TTVPSearchInfo& request, std::vector<int>& chosen,
+                         const std::vector<std::string>& marks) {
   TfrmSelSearchFolders dialog(host, owner);
   CenterForm(dialog, owner, true);
-  dialog.LoadTree(folders, request);
+  dialog.LoadTree(folders, request, marks);
   int result = dialog.ShowModal();
   if (result == mrOk) chosen = dialog.CheckedFolders();
   return result;
@@ -90,7 +91,8 @@ TfrmSelSearchFolders::~TfrmSelSearchFolders() {
   RemoveWindowSubclass(eltFolder, &TfrmSelSearchFolders::TreeProc, 1);
 }
 
-void TfrmSelSearchFolders::LoadTree(const std::vector<TFolderInfo>& folders, const TTVPSearchInfo& request) {
+void TfrmSelSearchFolders::LoadTree(const std::vector<TFolderInfo>& folders, const TTVPSearchInfo& request,
+                                    const std::vector<std::string>& marks) {
   TreeView_DeleteAllItems(eltFolder);
   std::string title = AccountTitle(DiskFileSystem(), host::GetAccount(Tag()));
   TVINSERTSTRUCTA ins = {};
@@ -122,7 +124,8 @@ void TfrmSelSearchFolders::LoadTree(const std::vector<TFolderInfo>& folders, con
       --parentDepth;
     }
     ins.hParent = parent;
-    ins.item.pszText = const_cast<char*>(f.Title.c_str());
+    std::string text = i < marks.size() ? f.Title + marks[i] : f.Title;
+    ins.item.pszText = const_cast<char*>(text.c_str());
     ins.item.lParam = static_cast<LPARAM>(i);
     bool mail = f.Kind == 1;
     bool ticked = mail && wanted[i];

@@ -17,18 +17,22 @@
 namespace tvp {
 
 // Opens the dialog over `owner` with `folders` (the search dialog's list) and
-// the folders of `request` ticked. Returns 1 (OK) or 2; after OK `chosen`
-// holds the ticked folders' positions in tree order.
+// the folders of `request` ticked; `marks` (one per folder, or none) follow
+// the titles. Returns 1 (OK) or 2; after OK `chosen` holds the ticked
+// folders' positions in tree order.
 int ShowSelSearchFolders(HWND host, HWND owner, const std::vector<TFolderInfo>& folders,
-                         const TTVPSearchInfo& request, std::vector<int>& chosen);
+                         const TTVPSearchInfo& request, std::vector<int>& chosen,
+                         const std::vector<std::string>& marks = {});
 
 class TfrmSelSearchFolders : public Form {
  public:
   TfrmSelSearchFolders(HWND host, HWND owner);
   ~TfrmSelSearchFolders() override;
 
-  // Builds the tree under the account title with the request's folders ticked.
-  void LoadTree(const std::vector<TFolderInfo>& folders, const TTVPSearchInfo& request);
+  // Builds the tree under the account title with the request's folders
+  // ticked, each title followed by its mark (when given).
+  void LoadTree(const std::vector<TFolderInfo>& folders, const TTVPSearchInfo& request,
+                const std::vector<std::string>& marks = {});
   void ShowSelCount();
   void SelectItems();  // the Space command on the selected item
   void ExpandTree();   // "*": the selected item and everything below it
