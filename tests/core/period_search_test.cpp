@@ -19,14 +19,10 @@ namespace {
 
 const std::string kWinAccount = "C:\\Users\\Taro\\Mail\\Acct\\";
 
-class PeriodSearch : public ::testing::Test {
+class PeriodSearch : public test::NativeNamazuSuite<PeriodSearch> {
  protected:
   static void SetUpTestSuite() {
-    for (const char* tool : {"/usr/bin/namazu", "/usr/bin/mknmz", "/usr/bin/nkf"})
-      if (!fsys::exists(tool)) skip_ = std::string(tool) + " is not installed";
-    if (!skip_.empty()) return;
-    char dir[] = "/tmp/tvp_period_XXXXXX";
-    root_ = mkdtemp(dir);
+    if (!Begin("tvp_period")) return;
     const struct {
       const char *box, *subject, *date;
     } mails[] = {{"001", "JanEnd", "Wed, 31 Jan 2024 23:30:00 +0900"},
@@ -56,16 +52,7 @@ class PeriodSearch : public ::testing::Test {
       folders_.push_back(info);
     }
     indexOutput_ = test::Capture("sh -c " + test::Quote(script));
-    std::string config = NamazuConfigText(kWinAccount + "Namazu", kWinAccount, {}, false);
-    config = ReplaceAll(config, "\"C:/Users/Taro/Mail/Acct/Namazu\"", "\"" + root_ + "/acct/Namazu\"");
-    std::ofstream(root_ + "/acct/Namazu/namazurc", std::ios::binary) << config;
-  }
-  static void TearDownTestSuite() {
-    if (!root_.empty()) fsys::remove_all(root_);
-  }
-  void SetUp() override {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
-    ASSERT_EQ(indexOutput_, "") << "mknmz failed";
+    WriteNamazurc(kWinAccount);
   }
 
   // The search of "common" over both folders (all hits, newest first) with the period applied.
@@ -84,12 +71,8 @@ class PeriodSearch : public ::testing::Test {
     return MergeRunResults({test::Capture(run)}, MergeOrderOf("namazu --late"), keys, 20, &filter);
   }
 
-  static std::string skip_, root_, indexOutput_;
-  static std::vector<TFolderInfo> folders_;
+  static inline std::vector<TFolderInfo> folders_;
 };
-
-std::string PeriodSearch::skip_, PeriodSearch::root_, PeriodSearch::indexOutput_;
-std::vector<TFolderInfo> PeriodSearch::folders_;
 
 // The numbered title lines' subjects, in order.
 std::vector<std::string> Titles(const std::string& text) {

@@ -30,14 +30,10 @@ using test::Capture;
 using test::Quote;
 using test::ReadAll;
 
-class SplitSearch : public ::testing::Test {
+class SplitSearch : public test::NativeNamazuSuite<SplitSearch> {
  protected:
   static void SetUpTestSuite() {
-    for (const char* tool : {"/usr/bin/namazu", "/usr/bin/mknmz", "/usr/bin/nkf"})
-      if (!fsys::exists(tool)) skip_ = std::string(tool) + " is not installed";
-    if (!skip_.empty()) return;
-    char dir[] = "/tmp/tvp_split_XXXXXX";
-    root_ = mkdtemp(dir);
+    if (!Begin("tvp_split")) return;
     // A few values of each key, so that many hits tie on it; one subject in
     // Japanese, letters in both cases.
     const char* subjects[] = {"report", "Report", "=?ISO-2022-JP?B?GyRCTT07OyRON28bKEI=?=", "meeting", "", "zeta"};
@@ -70,19 +66,7 @@ class SplitSearch : public ::testing::Test {
       if (f % 4 == 0) script += "wait\n";
     }
     indexOutput_ = Capture("sh -c " + Quote(script + "wait\n"));
-    // namazurc for the Windows account, its index root translated.
-    std::string config = NamazuConfigText(kWinAccount + "Namazu", kWinAccount, {}, false);
-    config = ReplaceAll(config, "\"C:/Users/Taro/Mail/Acct/Namazu\"", "\"" + root_ + "/acct/Namazu\"");
-    std::ofstream(root_ + "/acct/Namazu/namazurc", std::ios::binary) << config;
-  }
-
-  static void TearDownTestSuite() {
-    if (!root_.empty()) fsys::remove_all(root_);
-  }
-
-  void SetUp() override {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
-    ASSERT_EQ(indexOutput_, "") << "mknmz failed";
+    WriteNamazurc(kWinAccount);
   }
 
   // namazu's result text (Shift-JIS) for one command line built here.
@@ -125,12 +109,8 @@ class SplitSearch : public ::testing::Test {
     return MergeRunResults(texts, order, keys, ListLimit(menu.ListCount));
   }
 
-  static std::string skip_, root_, indexOutput_;
-  static std::vector<TFolderInfo> folders_;
+  static inline std::vector<TFolderInfo> folders_;
 };
-
-std::string SplitSearch::skip_, SplitSearch::root_, SplitSearch::indexOutput_;
-std::vector<TFolderInfo> SplitSearch::folders_;
 
 }  // namespace
 
