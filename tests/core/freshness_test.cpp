@@ -28,7 +28,7 @@ TEST(Freshness, AFolderIsBehindWhenAMailIsNewChangedOrGone) {
       {"unchanged", [](MemoryFileSystem&) {}, true, false, 0},
       {"new mail", [](MemoryFileSystem& fs) { fs.AddFile("C:\\a\\in.box\\4.alm", "m"), fs.SetTime("C:\\a\\in.box\\4.alm", 150), fs.SetTime("C:\\a\\in.box", 150); }, true, true, 1},
       {"changed mail", [](MemoryFileSystem& fs) { fs.SetTime("C:\\a\\in.box\\2.alm", 101); }, true, true, 1},
-      {"gone mail", [](MemoryFileSystem& fs) { fs.RemoveFile("C:\\a\\in.box\\3.alm"); }, true, true, 0},
+      {"gone mail", [](MemoryFileSystem& fs) { fs.RemoveFile("C:\\a\\in.box\\3.alm"), fs.SetTime("C:\\a\\in.box", 110); }, true, true, 0},
       {"moved in with its old time", [](MemoryFileSystem& fs) { fs.RemoveFile("C:\\a\\in.box\\3.alm"), fs.AddFile("C:\\a\\in.box\\9.alm", "m"), fs.SetTime("C:\\a\\in.box\\9.alm", 5), fs.SetTime("C:\\a\\in.box", 120); }, true, true, 0},
       {"no stamp: the status file's time", [](MemoryFileSystem& fs) { fs.RemoveFile("C:\\i\\in\\NMZ.tvpstamp"), fs.SetTime("C:\\i\\in\\NMZ.status", 100); }, true, false, 0},
       {"other files do not count", [](MemoryFileSystem& fs) { fs.AddFile("C:\\a\\in.box\\folder.idx", "x"), fs.SetTime("C:\\a\\in.box\\folder.idx", 50); }, true, false, 0},
@@ -50,5 +50,8 @@ TEST(Freshness, AFolderIsBehindWhenAMailIsNewChangedOrGone) {
     EXPECT_EQ(f.Indexed, c.indexed);
     EXPECT_EQ(f.Behind, c.behind);
     EXPECT_EQ(f.NewMails, c.newMails);
+    // The quick check misses only a mail rewritten in place (the folder's time stays).
+    TIndexFreshness q = CheckIndexFreshness(fs, "C:\\a\\in.box\\", "C:\\i\\in\\", "*.alm", true);
+    EXPECT_EQ(q.Behind, c.behind && std::string(c.name) != "changed mail");
   }
 }

@@ -48,7 +48,10 @@ class MemoryFileSystem : public FileSystem {
   }
 
   void AddFile(const std::string& path, const std::string& contents) { files_[LowerAscii(path)] = {path, contents}; }
-  void RemoveFile(const std::string& path) { files_.erase(LowerAscii(path)); }
+  void RemoveFile(const std::string& path) {
+    files_.erase(LowerAscii(path));
+    times_.erase(LowerAscii(path));
+  }
   // Directories are listed in the order they were added, before plain files.
   void AddDir(const std::string& path) { dirs_.push_back(ExcludeTrailingBackslash(path)); }
   void SetTime(const std::string& path, FileTime time) { times_[LowerAscii(ExcludeTrailingBackslash(path))] = time; }

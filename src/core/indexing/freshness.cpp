@@ -50,23 +50,29 @@ std::string IndexStampPath(const std::string& indexDir) { return indexDir + kSta
 std::string IndexStampText(FileTime startedAt) { return std::to_string(startedAt) + "\r\n"; }
 
 TIndexFreshness CheckIndexFreshness(const FileSystem& fs, const std::string& folderDir, const std::string& indexDir,
-                                    const std::string& mailMask) {
+                                    const std::string& mailMask, bool quick) {
   TIndexFreshness f;
-  std::string status, stamp;
-  if (!fs.ReadFile(indexDir + kStatusFile, status)) return f;
+  FileTime statusWritten = fs.ModifiedTime(indexDir + kStatusFile);
+  if (statusWritten == 0) return f;
   f.Indexed = true;
+  std::string stamp, status;
   f.IndexedAt = fs.ReadFile(IndexStampPath(indexDir), stamp) ? ParseTime(stamp) : 0;
-  if (f.IndexedAt == 0) f.IndexedAt = fs.ModifiedTime(indexDir + kStatusFile);
-  int documents = StatusDocuments(status);
-  if (mailMask.empty() || documents < 0 || f.IndexedAt == 0) return f;
+  if (f.IndexedAt == 0) f.IndexedAt = statusWritten;
+  // A mail added, removed or renamed (also one moved in with its old time)
+  // changes the folder's own time.
+  bool folderWritten = fs.ModifiedTime(ExcludeTrailingBackslash(folderDir)) > f.IndexedAt;
+  if (quick && !folderWritten) {
+    f.Behind = false;
+    return f;
+  }
+  int documents = fs.ReadFile(indexDir + kStatusFile, status) ? StatusDocuments(status) : -1;
+  if (mailMask.empty() || documents < 0) return f;
   int mails = 0;
   for (const DirEntry& e : fs.ListDir(folderDir, mailMask)) {
     if (e.directory || e.hidden) continue;
     ++mails;
     if (e.modified > f.IndexedAt) ++f.NewMails;
   }
-  // A mail moved in with its old time still changes the folder's own time.
-  bool folderWritten = fs.ModifiedTime(ExcludeTrailingBackslash(folderDir)) > f.IndexedAt;
   f.Behind = f.NewMails > 0 || mails != documents || folderWritten;
   return f;
 }
@@ -81,7 +87,7 @@ std::vector<std::string> FreshnessMarks(const FileSystem& fs, const std::vector<
   std::vector<std::string> marks;
   marks.reserve(folders.size());
   for (const TFolderInfo& f : folders)
-    marks.push_back(f.Kind == 1 ? FreshnessMark(CheckIndexFreshness(fs, f.Dir, f.IndexPath, mailMask)) : "");
+    marks.push_back(f.Kind == 1 ? FreshnessMark(CheckIndexFreshness(fs, f.Dir, f.IndexPath, mailMask, true)) : "");
   return marks;
 }
 

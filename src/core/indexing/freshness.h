@@ -30,13 +30,17 @@ std::string IndexStampPath(const std::string& indexDir);  // indexDir ends in a 
 std::string IndexStampText(FileTime startedAt);
 
 // `folderDir` and `indexDir` end in a backslash. Without a stamp, the time
-// the status file was written counts.
+// the status file was written counts. A `quick` check trusts the folder's
+// own time when it says no mail was added, removed or renamed since (the
+// lists shown in dialogs: a mail rewritten in place is seen only by the
+// full check, which the update makes).
 TIndexFreshness CheckIndexFreshness(const FileSystem& fs, const std::string& folderDir, const std::string& indexDir,
-                                    const std::string& mailMask);
+                                    const std::string& mailMask, bool quick = false);
 
 // What the folder lists show after a mail folder's title: "" when its index
 // is up to date or was never made, " (未更新 12通)" when mails were written
-// since, " (未更新)" when mails are only gone. One per folder; "" for groups.
+// since, " (未更新)" when mails are only gone. One per folder (quick
+// checks); "" for groups.
 std::string FreshnessMark(const TIndexFreshness& f);
 std::vector<std::string> FreshnessMarks(const FileSystem& fs, const std::vector<TFolderInfo>& folders,
                                         const std::string& mailMask);

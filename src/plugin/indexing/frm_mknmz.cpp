@@ -123,6 +123,12 @@ void TfrmMknmz::FillFolderList() {
   lstFolder.SetTicks(ticks);
 }
 
+void TfrmMknmz::ShowFolderMark(size_t i) {
+  const TFolderInfo& f = folders[i];
+  TIndexFreshness fresh = CheckIndexFreshness(DiskFileSystem(), f.Dir, f.IndexPath, MailMaskOf(settings.mknmzOption), true);
+  lstFolder.SetItemText(static_cast<int>(i), FolderListText(f) + FreshnessMark(fresh));
+}
+
 void TfrmMknmz::OnCommand(int id, int code, HWND) {
   if (code != BN_CLICKED) return;
   switch (id) {
@@ -196,6 +202,7 @@ void TfrmMknmz::btnUpdateIndexClick() {
                                : IsUpToDate(folder) ? TFolderOutcome::Unchanged
                                                     : IndexFolder(folder, n + 1, targets.size(), workDir);
       if (outcome == TFolderOutcome::Unchanged) TellUnchanged(folder);
+      else if (outcome != TFolderOutcome::Skipped) ShowFolderMark(targets[n]);  // its mark may be gone
       runs.push_back({folder.Title, outcome});
     }
   }
@@ -213,7 +220,6 @@ void TfrmMknmz::btnUpdateIndexClick() {
     settings.LastDate = Now();
   }
   SetStatusText(sbrInfo, IdleStatus(settings));
-  FillFolderList();  // the marks of the folders that ran are gone
   ReportOutcome(runs);
   SetForegroundWindow(Handle());
   // A close asked for during the run happens now, with the run's date.

@@ -288,7 +288,7 @@ void TfrmResult::ShowBehindFolders() {
   for (int i = 0; i < request.FolderCount && i < static_cast<int>(request.FolderIndexes.size()); ++i) {
     int p = request.FolderIndexes[i];
     if (p < 0 || p >= static_cast<int>(folders.size())) continue;
-    TIndexFreshness f = CheckIndexFreshness(DiskFileSystem(), folders[p].Dir, folders[p].IndexPath, mask);
+    TIndexFreshness f = CheckIndexFreshness(DiskFileSystem(), folders[p].Dir, folders[p].IndexPath, mask, true);
     if (!f.Indexed || !f.Behind) continue;
     behindFolders_.push_back(p);
     titles.push_back(folders[p].Title);

@@ -108,6 +108,10 @@ void CheckList::SetItems(const std::vector<std::string>& texts) {
   programmatic_ = false;
 }
 
+void CheckList::SetItemText(int item, const std::string& text) {
+  ListView_SetItemText(hwnd_, item, 0, const_cast<char*>(text.c_str()));
+}
+
 int CheckList::Count() const { return ListView_GetItemCount(hwnd_); }
 
 bool CheckList::Checked(int item) const { return ListView_GetCheckState(hwnd_, item) != 0; }

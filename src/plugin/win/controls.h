@@ -33,6 +33,7 @@ class CheckList {
   void Create(HWND parent, int id, int x, int y, int w, int h, HFONT font);
   HWND Handle() const { return hwnd_; }
   void SetItems(const std::vector<std::string>& texts);
+  void SetItemText(int item, const std::string& text);
   int Count() const;
   bool Checked(int item) const;
   void SetChecked(int item, bool checked);
