@@ -74,13 +74,15 @@ void PrepareSearch(const SearchInput& input, const SearchPlan& plan) {
   if (input.settings.Createnamazurc) WriteNamazuConfig(input.host, input.settings, plan.IndexRoot);
 }
 
+namespace {
+
 // One run of namazu over some of the folders; it writes the result file.
 void RunOnce(const std::string& commandLine, const std::string& indexRoot) {
   RunCommand(commandLine, indexRoot, rmHidden, nullptr);
 }
 
-// The sort keys of the documents of the searched folders, read from their
-// indexes; an index that cannot be read adds nothing.
+}  // namespace
+
 TDocKeys ReadDocKeys(const SearchInput& input, const TMergeOrder& order) {
   TDocKeys keys;
   size_t count = std::min(input.request.FolderIndexes.size(), static_cast<size_t>(std::max(input.request.FolderCount, 0)));
