@@ -339,8 +339,28 @@ int Scale(const std::string& namazu, const std::string& accountDir) {
         for (const std::string& line : plan.RunCommandLines) RunCommand(line, plan.IndexRoot, rmHidden, nullptr);
       },
       2);
+  // The plug-in's own work on the runs' results, apart from the view: the
+  // sort keys read from the indexes, the merge and the rendering.
+  std::vector<std::string> results;
+  for (const std::string& line : plan.RunCommandLines) {
+    RunCommand(line, plan.IndexRoot, rmHidden, nullptr);
+    results.emplace_back();
+    DiskFileSystem().ReadFile(ResultFilePath(plan.IndexRoot), results.back());
+  }
   DeleteFileA(ResultFilePath(plan.IndexRoot).c_str());
+  size_t rendered = 0;
+  TMergeOrder scoreOrder = MergeOrderOf(plan.RunCommandLines[0]);
+  double reading = bench::BestSeconds([&] { ReadDocKeys(input, scoreOrder); }, 2);
+  double merging = bench::BestSeconds(
+      [&] {
+        TMergeOrder order = MergeOrderOf(plan.RunCommandLines[0]);
+        std::string merged = MergeRunResults(results, order, ReadDocKeys(input, order), ListLimit(input.menus.ListCount));
+        rendered = RenderResultText(merged, settings, request, folders, account).Hits.size();
+      },
+      2);
   DestroyWindow(host);
+  fprintf(stderr, "reading the sort keys %.2f s; with merging and rendering the %zu hits %.2f s\n", reading, rendered,
+          merging);
   double textMb = double(textBytes) / (1024.0 * 1024.0);
   fprintf(stderr, "search over %d folders in %zu namazu runs, %zu hits (%.1f MB of result text)\n", request.FolderCount,
           plan.RunCommandLines.size(), hits, textMb);

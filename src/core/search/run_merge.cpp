@@ -104,9 +104,12 @@ ParsedRun Parse(std::string_view text) {
   if (i < lines.size()) run.total = NumberIn(lines[i]);
   // Hits are numbered from 1 and each follows an empty line, so that a
   // summary line that happens to begin with a number is not taken.
+  std::string next = "1. ";
   for (++i; i < lines.size(); ++i)
-    if (lines[i - 1].empty() && BeginsWith(lines[i], Grouped(run.hitStarts.size() + 1) + ". "))
+    if (lines[i - 1].empty() && BeginsWith(lines[i], next)) {
       run.hitStarts.push_back(i);
+      next = Grouped(run.hitStarts.size() + 1) + ". ";
+    }
   if (!run.hitStarts.empty()) {
     size_t foot = lines.size();
     while (foot > run.hitStarts.back() + 1 && lines[foot - 1].empty()) --foot;
@@ -124,26 +127,27 @@ struct Hit {
 
 const TDocKey kUnknownDoc;
 
+// The score after the last "(スコア: " or "(score: "; a pattern that begins
+// with an ASCII byte never matches from a trail byte.
 long long ScoreOf(std::string_view title) {
-  std::string line(title);
-  size_t at = FindLast(line, "(スコア: ");
-  size_t skip = sizeof "(スコア: " - 1;
-  if (at == std::string::npos) {
-    at = FindLast(line, "(score: ");
-    skip = sizeof "(score: " - 1;
+  for (std::string_view marker : {std::string_view("(スコア: "), std::string_view("(score: ")}) {
+    size_t at = title.rfind(marker);
+    if (at != std::string_view::npos) return static_cast<long long>(NumberIn(title.substr(at + marker.size())));
   }
-  return at == std::string::npos ? 0 : static_cast<long long>(NumberIn(std::string_view(line).substr(at + skip)));
+  return 0;
 }
 
 // The document of a hit's path line: the path ends before the second blank
 // from the end (" (1,234 bytes)"); the longest of its tails after a "/" that
 // an index holds.
-const TDocKey* KeyOf(std::string_view pathLine, const TDocKeys& keys) {
+const TDocKey* KeyOf(std::string_view pathLine, const TDocKeys& keys, std::string& path, std::string& tail) {
   size_t blank = pathLine.rfind(' ');
   if (blank != std::string_view::npos && blank > 0) blank = pathLine.rfind(' ', blank - 1);
-  std::string path = LowerAscii(std::string(pathLine.substr(0, blank)));
+  path.assign(pathLine.substr(0, blank));
+  path = LowerAscii(path);
   for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    auto it = keys.find(path.substr(slash + 1));
+    tail.assign(path, slash + 1, std::string::npos);  // the buffers are reused: no allocation per hit
+    auto it = keys.find(tail);
     if (it != keys.end()) return &it->second;
   }
   return &kUnknownDoc;
@@ -210,9 +214,9 @@ void AddIndexKeys(TDocKeys& keys, const std::string& times, const std::string& u
     const unsigned char* t = reinterpret_cast<const unsigned char*>(times.data()) + doc * 4;
     int32_t date = static_cast<int32_t>((uint32_t{t[0]} << 24) | (uint32_t{t[1]} << 16) | (uint32_t{t[2]} << 8) | t[3]);
     if (date == -1) continue;
-    std::string uri = LowerAscii(std::string(uriLines[doc]));
+    std::string_view uri = uriLines[doc];
     size_t slash = uri.find('/');
-    TDocKey& key = keys[slash == std::string::npos ? uri : uri.substr(slash + 1)];
+    TDocKey& key = keys[LowerAscii(std::string(slash == std::string_view::npos ? uri : uri.substr(slash + 1)))];
     key.Date = date;
     key.Field = doc < fieldLines.size() ? std::string(fieldLines[doc]) : std::string();
     key.Index = index;
@@ -238,17 +242,19 @@ std::string MergeRunResults(const std::vector<std::string>& runs, const TMergeOr
   std::vector<std::vector<Hit>> hits(parsed.size());
   std::vector<size_t> kept;  // per index, with a period
   size_t undated = 0, keptTotal = 0;
+  std::string path, tail;
   for (size_t r = 0; r < parsed.size(); ++r) {
     const ParsedRun& run = parsed[r];
     // namazu lists the same number of hits in every run: a run that lists
     // fewer than it found tells how many.
     if (run.hitStarts.size() < run.total) listLimit = std::min(listLimit, run.hitStarts.size());
+    hits[r].reserve(run.hitStarts.size());
     for (size_t k = 0; k < run.hitStarts.size(); ++k) {
       Hit hit{r, run.hitStarts[k], k + 1 < run.hitStarts.size() ? run.hitStarts[k + 1] : run.footAt};
       hit.score = ScoreOf(run.lines[hit.first]);
       size_t pathLine = hit.last;
       while (pathLine > hit.first + 1 && run.lines[pathLine - 1].empty()) --pathLine;
-      hit.key = KeyOf(run.lines[pathLine - 1], keys);
+      hit.key = KeyOf(run.lines[pathLine - 1], keys, path, tail);
       if (filter) {
         if (!hit.key->Sent) {
           ++undated;

@@ -71,6 +71,11 @@ struct SearchRun {
 // the result file is there but cannot be read.
 SearchRun RunNamazu(const SearchInput& input, const SearchPlan& plan, RunStop* stop = nullptr);
 
+// The sort keys of the documents of the request's folders, read from their
+// indexes (NMZ.t, NMZ.field.uri, the field the order needs and, `withDates`,
+// the Date headers); an index that cannot be read adds nothing.
+TDocKeys ReadDocKeys(const SearchInput& input, const TMergeOrder& order, bool withDates = false);
+
 // Writes "namazurc" (Namazu 2) or "namazu.conf" (1.3) into `indexRoot`
 // with the [AltURL] replacements of the account's settings file. Replaces
 // the file in one step; throws FileError and leaves an old file as it was.
