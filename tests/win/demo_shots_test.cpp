@@ -1,7 +1,9 @@
 // Not a test: scripts/demo runs this (disabled) case to show the result
 // window on the demo account, whose indexes the demo has just built with
 // the real mknmz. It searches, shows a mail, the quote copy dialog, the
-// command line, searched words lit and a hit whose mail is gone, and saves a screenshot of the screen at each step into
+// command line, searched words lit, a hit whose mail is gone, a search
+// limited to a period and a folder whose index is behind, and saves a
+// screenshot of the screen at each step into
 // TVP_DEMO_SHOTS (BMP files the script converts). It prints what the host
 // was asked to open.
 #include <windows.h>
@@ -116,7 +118,24 @@ TEST(DemoShots, DISABLED_ResultWindow) {
                              w.btnSearchClick();
                              Settle();
                              SaveScreen(dir + "14-vanished-mail.bmp");
-                             MoveFileA(away.c_str(), mail.c_str());
+                             MoveFileA(away.c_str(), mail.c_str());  // its folder is now newer than its index
+                             // A period: mails of 10 to 15 April only; the folder behind is named under the hits.
+                             w.SetKeywordText("inboxonly or minutesonly 期間:2024/04/10..2024/04/15");
+                             w.btnSearchClick();
+                             Settle();
+                             SaveScreen(dir + "15-period-search.bmp");
+                             Arm(&w, [&](Form& d) {
+                               Settle();
+                               SaveScreen(dir + "16-period-row.bmp");
+                               d.SetModalResult(mrCancel);
+                             });
+                             w.btnSetCriteriaClick();  // the search dialog shows the period it had
+                             Arm(&w, [&](Form& u) {
+                               Settle();
+                               SaveScreen(dir + "17-index-behind.bmp");
+                               u.SetModalResult(mrCancel);
+                             });
+                             w.btnUpdateBehindClick();
                              w.btnCloseClick();
                            });
                          },
