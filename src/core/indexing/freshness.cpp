@@ -82,12 +82,15 @@ std::string FreshnessMark(const TIndexFreshness& f) {
   return f.NewMails > 0 ? " (未更新 " + std::to_string(f.NewMails) + "通)" : " (未更新)";
 }
 
+std::string FolderFreshnessMark(const FileSystem& fs, const TFolderInfo& folder, const std::string& mailMask) {
+  return folder.Kind == 1 ? FreshnessMark(CheckIndexFreshness(fs, folder.Dir, folder.IndexPath, mailMask, true)) : "";
+}
+
 std::vector<std::string> FreshnessMarks(const FileSystem& fs, const std::vector<TFolderInfo>& folders,
                                         const std::string& mailMask) {
   std::vector<std::string> marks;
   marks.reserve(folders.size());
-  for (const TFolderInfo& f : folders)
-    marks.push_back(f.Kind == 1 ? FreshnessMark(CheckIndexFreshness(fs, f.Dir, f.IndexPath, mailMask, true)) : "");
+  for (const TFolderInfo& f : folders) marks.push_back(FolderFreshnessMark(fs, f, mailMask));
   return marks;
 }
 

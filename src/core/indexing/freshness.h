@@ -42,6 +42,7 @@ TIndexFreshness CheckIndexFreshness(const FileSystem& fs, const std::string& fol
 // since, " (未更新)" when mails are only gone. One per folder (quick
 // checks); "" for groups.
 std::string FreshnessMark(const TIndexFreshness& f);
+std::string FolderFreshnessMark(const FileSystem& fs, const TFolderInfo& folder, const std::string& mailMask);
 std::vector<std::string> FreshnessMarks(const FileSystem& fs, const std::vector<TFolderInfo>& folders,
                                         const std::string& mailMask);
 

@@ -135,13 +135,18 @@ std::string NamazuCommandLine(const TTVPSettings& settings, const TResultMenuSta
   return line + QuoteArgument(query) + " " + indexList;
 }
 
-std::vector<TTVPSearchInfo> RunRequests(const TTVPSearchInfo& request, const std::vector<TFolderInfo>& folders,
-                                        bool namazu13, size_t runSize) {
-  std::vector<int> valid;
+std::vector<int> SearchedFolders(const TTVPSearchInfo& request, size_t folderCount) {
+  std::vector<int> positions;
   size_t count = std::min(request.FolderIndexes.size(), static_cast<size_t>(std::max(request.FolderCount, 0)));
   for (size_t k = 0; k < count; ++k)
-    if (request.FolderIndexes[k] >= 0 && static_cast<size_t>(request.FolderIndexes[k]) < folders.size())
-      valid.push_back(request.FolderIndexes[k]);
+    if (request.FolderIndexes[k] >= 0 && static_cast<size_t>(request.FolderIndexes[k]) < folderCount)
+      positions.push_back(request.FolderIndexes[k]);
+  return positions;
+}
+
+std::vector<TTVPSearchInfo> RunRequests(const TTVPSearchInfo& request, const std::vector<TFolderInfo>& folders,
+                                        bool namazu13, size_t runSize) {
+  std::vector<int> valid = SearchedFolders(request, folders.size());
   std::vector<TTVPSearchInfo> runs;
   if (namazu13 || valid.size() <= runSize) {
     runs.push_back(request);

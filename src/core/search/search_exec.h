@@ -54,6 +54,10 @@ std::string NamazuCommandLine(const TTVPSettings& settings, const TResultMenuSta
                               const std::string& indexRoot, const std::string& expression,
                               const std::string& indexList);
 
+// The positions the request searches (its first FolderCount entries) that
+// lie in a folder list of `folderCount` folders, in order: namazu's indexes.
+std::vector<int> SearchedFolders(const TTVPSearchInfo& request, size_t folderCount);
+
 // The request's folders in runs of at most `runSize` (SplitRuns), each a
 // request of its own; positions outside the folder list are left out. The
 // Namazu 1.3 form keeps one run: its namazu is not known to have the limit.

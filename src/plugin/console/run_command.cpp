@@ -232,6 +232,13 @@ class OutputPipe {
   bool ended_ = false;
 };
 
+// Ends the program once when a stop is asked for (and not held back).
+void StopIfAsked(ChildProcess& child, const RunStop& stop, RunResult& result) {
+  if (!stop.Requested() || result.stopped) return;
+  child.Stop();
+  result.stopped = true;
+}
+
 // An inheritable handle that writes into nothing (the standard output of a
 // hidden run whose standard error is kept).
 UniqueHandle NullOutput() {
@@ -267,10 +274,7 @@ RunResult RunAndWait(const std::string& commandLine, const std::string& workDir,
   errors.CloseWriteEnd();
   nowhere.Reset();
   for (;;) {
-    if (stop.Requested() && !result.stopped) {
-      child.Stop();
-      result.stopped = true;
-    }
+    StopIfAsked(child, stop, result);
     if (reading && errors.Idle()) errors.Start();
     std::string block = errors.Take();
     if (result.errorText.size() < kMaxErrorText)
@@ -338,10 +342,7 @@ RunResult Capture(const std::string& commandLine, const std::string& workDir, Ou
   bool readAtOnce = true;
   for (;;) {
     // A stopped program's pipe closes with its job: the loop ends there.
-    if (stop.Requested() && !result.stopped) {
-      child.Stop();
-      result.stopped = true;
-    }
+    StopIfAsked(child, stop, result);
     DWORD now = GetTickCount();
     if (pipe.Idle() && !pending.Full() && (readAtOnce || now - lastRead >= kReadEveryMs)) pipe.Start();
     std::string block = pipe.Take();

@@ -124,9 +124,12 @@ void TfrmMknmz::FillFolderList() {
 }
 
 void TfrmMknmz::ShowFolderMark(size_t i) {
-  const TFolderInfo& f = folders[i];
-  TIndexFreshness fresh = CheckIndexFreshness(DiskFileSystem(), f.Dir, f.IndexPath, MailMaskOf(settings.mknmzOption), true);
-  lstFolder.SetItemText(static_cast<int>(i), FolderListText(f) + FreshnessMark(fresh));
+  lstFolder.SetItemText(static_cast<int>(i), FolderListText(folders[i]) + FolderFreshnessMark(DiskFileSystem(), folders[i],
+                                                                                              MailMaskOf(settings.mknmzOption)));
+}
+
+bool TfrmMknmz::Captured() const {
+  return settings.ShowWindow != TLooseSwitch::Off && settings.InDosPromptWindow == TLooseSwitch::Off;
 }
 
 void TfrmMknmz::OnCommand(int id, int code, HWND) {
@@ -252,7 +255,7 @@ TFolderOutcome TfrmMknmz::IndexFolder(const TFolderInfo& folder, size_t n, size_
       WaitForDrive(drive, false);
     }
   }
-  bool captured = settings.ShowWindow != TLooseSwitch::Off && settings.InDosPromptWindow == TLooseSwitch::Off;
+  bool captured = Captured();
   // mknmz runs in the folder unless on a mapped drive: see MknmzOutputDir.
   std::string mknmzOutputDir = drive ? outputDir : MknmzOutputDir(outputDir, longOutputDir, folder.Dir);
   MknmzCommand command =
@@ -300,8 +303,7 @@ bool TfrmMknmz::IsUpToDate(const TFolderInfo& folder) const {
 }
 
 void TfrmMknmz::TellUnchanged(const TFolderInfo& folder) {
-  bool captured = settings.ShowWindow != TLooseSwitch::Off && settings.InDosPromptWindow == TLooseSwitch::Off;
-  if (!captured) return;
+  if (!Captured()) return;
   TfrmWindow& window = outputWindow.Open(Tag());
   if (!IsWindowVisible(window.Handle())) window.Show(settings.Minimize ? SW_SHOWMINNOACTIVE : SW_SHOW);
   window.edt.AppendLines({UnchangedFolderLine(folder.Title)});

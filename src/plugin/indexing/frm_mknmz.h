@@ -56,6 +56,8 @@ class TfrmMknmz : public Form {
   // No mail of the folder is new, changed or gone since its index's last
   // good run (and no rebuild is asked for): it needs no run.
   bool IsUpToDate(const TFolderInfo& folder) const;
+  // mknmz's output goes into the output window (ShowWindow on, not in a console window).
+  bool Captured() const;
   // Folder i's item after it ran: its title and its mark, now.
   void ShowFolderMark(size_t i);
   // An unchanged folder is listed in the output window, when there is one.

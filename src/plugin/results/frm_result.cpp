@@ -285,9 +285,7 @@ void TfrmResult::ShowBehindFolders() {
   behindFolders_.clear();
   std::vector<std::string> titles;
   std::string mask = MailMaskOf(settings.mknmzOption);
-  for (int i = 0; i < request.FolderCount && i < static_cast<int>(request.FolderIndexes.size()); ++i) {
-    int p = request.FolderIndexes[i];
-    if (p < 0 || p >= static_cast<int>(folders.size())) continue;
+  for (int p : SearchedFolders(request, folders.size())) {
     TIndexFreshness f = CheckIndexFreshness(DiskFileSystem(), folders[p].Dir, folders[p].IndexPath, mask, true);
     if (!f.Indexed || !f.Behind) continue;
     behindFolders_.push_back(p);

@@ -84,20 +84,16 @@ void PrepareSearch(const SearchInput& input, const SearchPlan& plan) {
 // indexes; an index that cannot be read adds nothing.
 TDocKeys ReadDocKeys(const SearchInput& input, const TMergeOrder& order, bool withDates) {
   TDocKeys keys;
-  size_t count = std::min(input.request.FolderIndexes.size(), static_cast<size_t>(std::max(input.request.FolderCount, 0)));
-  int searched = 0;  // the index's place on namazu's command lines
-  for (size_t k = 0; k < count; ++k) {
-    int p = input.request.FolderIndexes[k];
-    if (p < 0 || static_cast<size_t>(p) >= input.folders.size()) continue;
-    int number = searched++;
-    const std::string& index = input.folders[p].IndexPath;
+  std::vector<int> searched = SearchedFolders(input.request, input.folders.size());
+  for (size_t number = 0; number < searched.size(); ++number) {  // the index's place on namazu's command lines
+    const std::string& index = input.folders[searched[number]].IndexPath;
     std::string times, uris, fields;
     if (!DiskFileSystem().ReadFile(index + "NMZ.t", times) || !DiskFileSystem().ReadFile(index + "NMZ.field.uri", uris))
       continue;
     if (order.Key == TMergeKey::Field) DiskFileSystem().ReadFile(index + "NMZ.field." + order.Field, fields);
     std::string dates;
     if (withDates) DiskFileSystem().ReadFile(index + "NMZ.field.date", dates);
-    AddIndexKeys(keys, times, uris, fields, number, dates);
+    AddIndexKeys(keys, times, uris, fields, static_cast<int>(number), dates);
   }
   return keys;
 }
